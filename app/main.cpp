@@ -1,0 +1,112 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: qorvex [options]
+
+  --headless           run the scenes with no window and no audio device
+  --frames N           stop after N frames
+  --seconds S          stop after S seconds of simulated time
+  --seed N             seed of the random source (default 1)
+  --data-dir DIR       where saves and the log live
+                       (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
+                        else ~/.local/share/qorvex)
+  --help               this text
+)";
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 1;
+  std::string dataDir;
+};
+
+bool ParseNumber(std::string_view text, double& out) {
+  char* end = nullptr;
+  const std::string copy(text);
+  out = std::strtod(copy.c_str(), &end);
+  return end && *end == '\0' && !copy.empty();
+}
+
+// Returns an exit code when the program should stop at once.
+std::optional<int> Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](double& out) {
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], out)) {
+        std::fprintf(stderr, "qorvex: %.*s needs a number\n", static_cast<int>(arg.size()), arg.data());
+        return false;
+      }
+      ++i;
+      return true;
+    };
+    double number = 0;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(number) || number < 0) return 2;
+      options.frames = static_cast<long>(number);
+    } else if (arg == "--seconds") {
+      if (!value(number) || number < 0) return 2;
+      options.seconds = number;
+    } else if (arg == "--seed") {
+      if (!value(number) || number < 0) return 2;
+      options.seed = static_cast<uint64_t>(number);
+    } else if (arg == "--data-dir") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --data-dir needs a folder\n", stderr);
+        return 2;
+      }
+      options.dataDir = argv[++i];
+    } else {
+      std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  return std::nullopt;
+}
+
+int RunHeadless(engine::Engine& engine, const Options& options) {
+  constexpr float kStep = 1.0f / 60.0f;
+  long frameLimit = options.frames.value_or(-1);
+  if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
+  if (frameLimit < 0) frameLimit = 600;
+  const auto start = std::chrono::steady_clock::now();
+  for (long i = 0; i < frameLimit; ++i) engine.Frame(kStep);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall\n", frameLimit,
+              engine.time().time, wall);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (auto code = Parse(argc, argv, options)) return *code;
+  if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
+
+  engine::EngineConfig config;
+  config.seed = options.seed;
+  config.dataDirectory = options.dataDir;
+  engine::Engine engine(config);
+  engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
+
+  if (!options.headless) {
+    engine::Log::Warning("This build has no window yet; running headless");
+  }
+  return RunHeadless(engine, options);
+}

@@ -1,0 +1,509 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Timer.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+struct Engine::RoutineEntry {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  std::shared_ptr<LifeToken> ownerToken;
+  Routine::Handle root;
+  Routine::State state;
+  bool stopped = false;
+  bool running = false;
+};
+
+struct Engine::TimerEntry {
+  uint64_t id;
+  uint64_t sequence;
+  double due;
+  std::shared_ptr<LifeToken> owner;
+  std::function<void()> callback;
+};
+
+struct Engine::PendingDestroy {
+  double due;
+  Object* target;
+  std::shared_ptr<LifeToken> token;
+};
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), scenes_(std::make_unique<SceneRegistry>()) {
+  previous_ = g_current;
+  g_current = this;
+  Random::InitState(config_.seed);
+  if (!config_.dataDirectory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config_.dataDirectory, ec);
+    if (ec) Log::Warning("Data directory {} could not be created: {}", config_.dataDirectory, ec.message());
+    if (config_.logToFile) Log::OpenFile(config_.dataDirectory + "/qorvex.log");
+    prefs_ = Prefs::OpenFile(config_.dataDirectory + "/prefs.db");
+  } else {
+    prefs_ = Prefs::InMemory();
+  }
+}
+
+Engine::~Engine() {
+  DestroyAllObjects();
+  if (prefs_) prefs_->Save();
+  subsystems_.clear();
+  for (auto& entry : routines_) {
+    if (entry->root) entry->root.destroy();
+  }
+  routines_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::ReplacePrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Engine::Frame(float dt) {
+  if (dt < 0.f) dt = 0.f;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+
+  for (auto& s : subsystems_) s->SampleInput();
+  RunFixedSteps();
+  RunStarts();
+  for (auto& s : subsystems_) s->NavigationStep(time_.deltaTime);
+  RunUpdates();
+  ResumeRoutines();
+  RunTimers();
+  for (auto& s : subsystems_) s->TweenStep(time_.deltaTime, time_.unscaledDeltaTime);
+  for (auto& s : subsystems_) s->AnimationStep(time_.deltaTime);
+  RunLateUpdates();
+  for (auto& s : subsystems_) s->CameraStep(time_.deltaTime);
+  ProcessDestroys();
+  SceneManager::ProcessPendingLoad();
+  CompactLists();
+  for (auto& s : subsystems_) s->Present();
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  // A small tolerance so that 0.02 s frames give exactly one step each.
+  while (fixedAccumulator_ + 1e-7 >= step) {
+    fixedAccumulator_ -= step;
+    time_.inFixedStep = true;
+    for (auto& s : subsystems_) s->PhysicsStep(time_.fixedDeltaTime);
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabledCalled_) b->FixedUpdate();
+    }
+    time_.inFixedStep = false;
+  }
+}
+
+void Engine::RunStarts() {
+  std::vector<Behaviour*> queue;
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  queue.swap(startQueue_);
+  tokens.swap(startQueueTokens_);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Behaviour* b = queue[i];
+    if (!tokens[i]->alive || b->started_ || !b->enabledCalled_) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Engine::RunUpdates() {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledCalled_) b->Update();
+  }
+}
+
+void Engine::RunLateUpdates() {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledCalled_) b->LateUpdate();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void Engine::Register(std::unique_ptr<GameObject> object) {
+  objectList_.push_back(object.get());
+  owned_.push_back(std::move(object));
+}
+
+void Engine::OnComponentAttached(GameObject& owner, Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b) return;
+  behaviours_.push_back(b);
+  if (owner.activeInHierarchy()) ActivateBehaviour(*b);
+}
+
+void Engine::ActivateBehaviour(Behaviour& b) {
+  const auto token = b.lifeToken();
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    b.Awake();
+    if (!token->alive) return;
+  }
+  if (b.enabled_ && !b.enabledCalled_ && b.gameObject().activeInHierarchy()) {
+    b.enabledCalled_ = true;
+    if (!b.started_) {
+      startQueue_.push_back(&b);
+      startQueueTokens_.push_back(token);
+    }
+    b.OnEnable();
+  }
+}
+
+void Engine::DeactivateBehaviour(Behaviour& b) {
+  if (!b.enabledCalled_) return;
+  b.enabledCalled_ = false;
+  b.OnDisable();
+}
+
+void Engine::BehaviourEnabledChanged(Behaviour& b) {
+  if (!b.gameObject().activeInHierarchy()) return;
+  if (b.enabled_) {
+    ActivateBehaviour(b);
+  } else {
+    DeactivateBehaviour(b);
+  }
+}
+
+void Engine::ActivateTree(GameObject& root) {
+  const auto token = root.lifeToken();
+  // Indices, because Awake may add components or children.
+  for (size_t i = 0; i < root.components_.size() && token->alive; ++i) {
+    if (!root.activeInHierarchy()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) ActivateBehaviour(*b);
+  }
+  std::vector<Transform*> children = root.transform_->children_;
+  for (Transform* child : children) {
+    if (!token->alive || !root.activeInHierarchy()) return;
+    GameObject& go = child->gameObject();
+    if (go.alive() && go.activeSelf_ && child->parent_ == root.transform_) ActivateTree(go);
+  }
+}
+
+void Engine::DeactivateTree(GameObject& root) {
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
+      DeactivateBehaviour(*b);
+      StopAllRoutines(*b);
+    }
+  }
+  std::vector<Transform*> children = root.transform_->children_;
+  for (Transform* child : children) {
+    GameObject& go = child->gameObject();
+    if (go.alive() && go.activeSelf_) DeactivateTree(go);
+  }
+}
+
+void Engine::RequestDestroy(Object* target, float delaySeconds) {
+  if (!target || !target->alive()) return;
+  if (dynamic_cast<Transform*>(target)) {
+    Log::Warning("A Transform cannot be destroyed; destroy its game object instead");
+    return;
+  }
+  if (delaySeconds > 0.f) {
+    delayedDestroys_.push_back({time_.time + delaySeconds, target, target->lifeToken()});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  }
+  pendingDestroys_.push_back({0.0, target, target->lifeToken()});
+}
+
+void Engine::ProcessDestroys() {
+  for (auto& d : delayedDestroys_) {
+    if (d.token->alive && d.due <= time_.time) {
+      RequestDestroy(d.target, 0.f);
+      d.token.reset();
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const PendingDestroy& d) { return !d.token || !d.token->alive; });
+  // OnDestroy may destroy more objects; those go in this same frame.
+  while (!pendingDestroys_.empty()) {
+    std::vector<PendingDestroy> batch;
+    batch.swap(pendingDestroys_);
+    for (auto& d : batch) {
+      if (d.token->alive) DestroyNow(d.target);
+    }
+  }
+}
+
+void Engine::DestroyNow(Object* target) {
+  if (!target || !target->alive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    DestroyObjectNow(*go);
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void Engine::DestroyObjectNow(GameObject& object) {
+  const auto token = object.lifeToken();
+  if (object.activeInHierarchy()) DeactivateTree(object);
+  if (!token->alive) return;
+
+  // OnDestroy for everything in the tree that woke, parents first.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    tree.push_back(go);
+    for (auto it = go->transform_->children_.rbegin(); it != go->transform_->children_.rend(); ++it) {
+      stack.push_back(&(*it)->gameObject());
+    }
+  }
+  for (GameObject* go : tree) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+        StopAllRoutines(*b);
+        if (b->awoken_ && b->alive()) {
+          b->awoken_ = false;
+          b->OnDestroy();
+        }
+      }
+    }
+  }
+  if (!token->alive) return;
+
+  if (Transform* parent = object.transform_->parent_) {
+    std::erase(parent->children_, object.transform_);
+    object.transform_->parent_ = nullptr;
+  }
+  std::vector<GameObject*> released;
+  ReleaseTree(object, released);
+  for (GameObject* go : released) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [go](const auto& p) { return p.get() == go; });
+    if (it != owned_.end()) it->reset();
+  }
+  listsDirty_ = true;
+}
+
+void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released) {
+  for (Transform* child : object.transform_->children_) ReleaseTree(child->gameObject(), released);
+  for (auto& c : object.components_) {
+    c->token_->alive = false;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      StopAllRoutines(*b);
+      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+  }
+  object.token_->alive = false;
+  std::replace(objectList_.begin(), objectList_.end(), &object, static_cast<GameObject*>(nullptr));
+  released.push_back(&object);
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  GameObject& owner = component.gameObject();
+  const auto token = component.lifeToken();
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    DeactivateBehaviour(*b);
+    StopAllRoutines(*b);
+    if (token->alive && b->awoken_) {
+      b->awoken_ = false;
+      b->OnDestroy();
+    }
+    StopAllRoutines(*b);
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  if (!token->alive) return;
+  token->alive = false;
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&](const auto& p) { return p.get() == &component; });
+  if (it != owner.components_.end()) owner.components_.erase(it);
+}
+
+void Engine::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  std::erase(objectList_, nullptr);
+  std::erase(behaviours_, nullptr);
+  std::erase_if(owned_, [](const auto& p) { return !p; });
+}
+
+void Engine::DestroyAllObjects() {
+  pendingDestroys_.clear();
+  delayedDestroys_.clear();
+  std::vector<GameObject*> roots;
+  for (GameObject* go : objectList_) {
+    if (go && go->alive() && !go->transform().parent()) roots.push_back(go);
+  }
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  for (GameObject* go : roots) tokens.push_back(go->lifeToken());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (tokens[i]->alive) DestroyObjectNow(*roots[i]);
+  }
+  ProcessDestroys();
+  CompactLists();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
+  if (!owner.alive() || !owner.gameObject().activeInHierarchy()) {
+    Log::Warning("Routine not started: \"{}\" is inactive", owner.name());
+    return {};
+  }
+  Routine::Handle handle = routine.Release();
+  if (!handle) return {};
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->owner = &owner;
+  entry->ownerToken = owner.lifeToken();
+  entry->root = handle;
+  handle.promise().state = &entry->state;
+  entry->state.resume = handle;
+  RoutineEntry& ref = *entry;
+  routines_.push_back(std::move(entry));
+
+  ref.running = true;
+  handle.resume();
+  ref.running = false;
+  if (ref.stopped || ref.state.done) {
+    if (ref.root) ref.root.destroy();
+    ref.root = {};
+    ref.stopped = true;
+    return {};
+  }
+  return {ref.id};
+}
+
+void Engine::StopEntry(RoutineEntry& entry) {
+  if (entry.stopped) return;
+  entry.stopped = true;
+  // A routine that stops itself is destroyed once it has suspended.
+  if (!entry.running && entry.root) {
+    entry.root.destroy();
+    entry.root = {};
+  }
+}
+
+void Engine::StopRoutine(Behaviour& owner, RoutineHandle handle) {
+  for (auto& entry : routines_) {
+    if (entry->id == handle.id && entry->owner == &owner) StopEntry(*entry);
+  }
+}
+
+void Engine::StopAllRoutines(Behaviour& owner) {
+  for (auto& entry : routines_) {
+    if (entry->owner == &owner && !entry->stopped) StopEntry(*entry);
+  }
+}
+
+bool Engine::RoutineReady(const RoutineEntry& entry) const {
+  const Routine::State& s = entry.state;
+  if (time_.frameCount <= s.suspendedFrame) return false;
+  using Kind = Routine::State::Kind;
+  switch (s.kind) {
+    case Kind::None:
+    case Kind::NextFrame: return true;
+    case Kind::GameTime: return time_.time + 1e-9 >= s.resumeAt;
+    case Kind::RealTime: return time_.unscaledTime + 1e-9 >= s.resumeAt;
+    case Kind::Until: return s.predicate && s.predicate();
+    case Kind::While: return !s.predicate || !s.predicate();
+  }
+  return true;
+}
+
+void Engine::ResumeRoutines() {
+  // Routines started during this step run their first part at once and wait for the next frame.
+  const size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineEntry& entry = *routines_[i];
+    if (entry.stopped || entry.state.done || !entry.ownerToken->alive) continue;
+    if (!RoutineReady(entry)) continue;
+    entry.running = true;
+    std::coroutine_handle<> next = entry.state.resume;
+    entry.state.kind = Routine::State::Kind::None;
+    entry.state.predicate = nullptr;
+    next.resume();
+    entry.running = false;
+    if (entry.state.done) entry.stopped = true;
+    if (entry.stopped && entry.root) {
+      entry.root.destroy();
+      entry.root = {};
+    }
+  }
+  std::erase_if(routines_, [](const auto& e) {
+    if (!e->ownerToken->alive && e->root && !e->running) {
+      e->root.destroy();
+      e->root = {};
+    }
+    return !e->root && !e->running;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+uint64_t Engine::AddTimer(const Object& owner, float seconds, std::function<void()> callback) {
+  const uint64_t id = nextTimerId_++;
+  timers_.push_back({id, nextTimerSequence_++, time_.time + std::max(0.f, seconds), owner.lifeToken(),
+                     std::move(callback)});
+  return id;
+}
+
+void Engine::CancelTimer(uint64_t id) {
+  for (auto& t : timers_) {
+    if (t.id == id) t.callback = nullptr;
+  }
+}
+
+void Engine::RunTimers() {
+  std::vector<TimerEntry> due;
+  for (auto& t : timers_) {
+    if (t.callback && t.due <= time_.time + 1e-9) {
+      due.push_back(std::move(t));
+      t.callback = nullptr;
+    }
+  }
+  std::erase_if(timers_, [](const TimerEntry& t) { return !t.callback || !t.owner->alive; });
+  std::stable_sort(due.begin(), due.end(), [](const TimerEntry& a, const TimerEntry& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (auto& t : due) {
+    if (t.owner->alive && t.callback) t.callback();
+  }
+}
+
+uint64_t Timer::After(const Object& owner, float seconds, std::function<void()> callback) {
+  return Engine::Current().AddTimer(owner, seconds, std::move(callback));
+}
+
+void Timer::Cancel(uint64_t id) { Engine::Current().CancelTimer(id); }
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class Behaviour;
+class Prefs;
+struct LifeToken;
+struct SceneRegistry;
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  // Where saves and the log file live; empty keeps everything in memory.
+  std::string dataDirectory;
+  bool logToFile = true;
+};
+
+// One running game: its objects, lifecycle, frame loop, routines, timers, services,
+// preferences and scenes. The most recently created engine is the current one.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // One whole frame of dt real seconds, in the fixed order of the frame.
+  void Frame(float dt);
+
+  // Live game objects in creation order.
+  const std::vector<GameObject*>& objects() const { return objectList_; }
+  TimeState& time() { return time_; }
+  Prefs& prefs() { return *prefs_; }
+  void ReplacePrefs(std::unique_ptr<Prefs> prefs);
+  const std::string& dataDirectory() const { return config_.dataDirectory; }
+  SceneRegistry& scenes() { return *scenes_; }
+
+  std::optional<Clock::TimePoint> fixedUtcNow;
+
+  // The service of a type, created on first use.
+  template <typename T>
+  T& Service() {
+    for (auto& s : subsystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    }
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    subsystems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <typename T>
+  T* FindService() const {
+    for (auto& s : subsystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  void AddService(std::unique_ptr<Subsystem> service) { subsystems_.push_back(std::move(service)); }
+
+  // Destroys every object, kept ones included, now.
+  void DestroyAllObjects();
+
+ private:
+  friend class Object;
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Timer;
+  friend class SceneManager;
+  friend class Transform;
+
+  struct RoutineEntry;
+  struct TimerEntry;
+  struct PendingDestroy;
+
+  // Lifecycle
+  void Register(std::unique_ptr<GameObject> object);
+  void OnComponentAttached(GameObject& owner, Component& component);
+  void ActivateTree(GameObject& root);
+  void DeactivateTree(GameObject& root);
+  void ActivateBehaviour(Behaviour& b);
+  void DeactivateBehaviour(Behaviour& b);
+  void BehaviourEnabledChanged(Behaviour& b);
+  void RequestDestroy(Object* target, float delaySeconds);
+  void DestroyNow(Object* target);
+  void DestroyObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void ReleaseTree(GameObject& object, std::vector<GameObject*>& released);
+  void ProcessDestroys();
+  void CompactLists();
+
+  // Frame phases
+  void RunFixedSteps();
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void ResumeRoutines();
+  void RunTimers();
+
+  // Routines
+  RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+  void StopRoutine(Behaviour& owner, RoutineHandle handle);
+  void StopAllRoutines(Behaviour& owner);
+  void StopEntry(RoutineEntry& entry);
+  bool RoutineReady(const RoutineEntry& entry) const;
+
+  // Timers
+  uint64_t AddTimer(const Object& owner, float seconds, std::function<void()> callback);
+  void CancelTimer(uint64_t id);
+
+  EngineConfig config_;
+  TimeState time_;
+  double fixedAccumulator_ = 0.0;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<SceneRegistry> scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> objectList_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  std::vector<Behaviour*> startQueue_;
+  std::vector<std::shared_ptr<LifeToken>> startQueueTokens_;
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<TimerEntry> timers_;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t nextTimerId_ = 1;
+  uint64_t nextTimerSequence_ = 0;
+  bool listsDirty_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

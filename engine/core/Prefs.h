@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The key-value preference store. Setters change memory; Save commits every change since the
+// last save in one transaction, so a crash leaves the old or the new state, never a mix.
+// Values are typed: reading a key as another type gives the default.
+class Prefs {
+ public:
+  // Backed by a SQLite file (WAL). An unreadable or corrupt file is moved aside with a log line
+  // and the store starts empty.
+  static std::unique_ptr<Prefs> OpenFile(const std::string& path);
+  static std::unique_ptr<Prefs> InMemory();
+  // The running engine's store.
+  static Prefs& Current();
+
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Writes the pending changes; false (with a log line) when the file refused them, in which
+  // case they stay pending for the next save.
+  bool Save();
+
+  const std::string& path() const { return path_; }
+  bool persistent() const { return db_ != nullptr; }
+  size_t pendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
+  int saveCount() const { return saveCount_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  Prefs() = default;
+  bool OpenDatabase(std::string& error);
+  void CloseDatabase();
+  void Set(std::string_view key, Value value);
+  bool WriteChanges(std::string& error);
+
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool clearAll_ = false;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  int saveCount_ = 0;
+};
+
+}  // namespace engine
