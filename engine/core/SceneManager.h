@@ -30,6 +30,10 @@ class AsyncOperation {
   float progress() const { return progress_.load(); }
   bool isDone() const { return done_.load(); }
   bool allowSceneActivation = true;
+  // Blocks until the off-thread preparation has finished (tools and tests).
+  void WaitUntilPrepared() {
+    if (preparation.valid()) preparation.wait();
+  }
 
  private:
   friend class SceneManager;

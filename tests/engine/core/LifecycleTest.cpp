@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/testing/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::testing::TestWorld;
+
+std::vector<std::string> g_calls;
+
+// Records every hook as "<object>.<hook>".
+class Recorder : public engine::Behaviour {
+ public:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* hook) { g_calls.push_back(name() + "." + hook); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  TestWorld world;
+};
+
+TEST_F(LifecycleTest, ActiveObjectRunsAwakeEnableAtOnceAndStartBeforeFirstUpdate) {
+  GameObject& go = world.Create("a");
+  go.AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  world.Frame();
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationAndParentCascadesToChildren) {
+  GameObject& parent = GameObject::Create("parent", nullptr, false);
+  GameObject& child = GameObject::Create("child", &parent.transform());
+  parent.AddComponent<Recorder>();
+  child.AddComponent<Recorder>();
+  world.Frame();
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+
+  parent.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"}));
+
+  g_calls.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable"}));
+
+  g_calls.clear();
+  parent.SetActive(true);  // Awake only once
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.OnEnable", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveChildStaysAsleepWhenParentActivates) {
+  GameObject& parent = GameObject::Create("parent", nullptr, false);
+  GameObject& child = GameObject::Create("child", &parent.transform(), false);
+  child.AddComponent<Recorder>();
+  parent.SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(g_calls.empty());
+  child.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButSkipsEnableStartAndUpdate) {
+  GameObject& go = GameObject::Create("a", nullptr, false);
+  auto* r = go.AddComponent<Recorder>();
+  r->SetEnabled(false);
+  go.SetActive(true);
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake"}));
+  r->SetEnabled(true);
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithDisableBeforeDestroy) {
+  GameObject& go = world.Create("a");
+  go.AddComponent<Recorder>();
+  GameObject::Create("kid", &go.transform()).AddComponent<Recorder>();
+  engine::Ref<GameObject> ref(go);
+  world.Frame();
+  g_calls.clear();
+
+  engine::Object::Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  world.Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "kid.Update", "a.OnDisable", "kid.OnDisable",
+                                               "a.OnDestroy", "kid.OnDestroy"}));
+  EXPECT_EQ(GameObject::Find("kid"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+  GameObject& go = world.Create("a");
+  engine::Ref<GameObject> ref(go);
+  engine::Object::Destroy(go, 1.0f);
+  world.Advance(0.9f);
+  EXPECT_TRUE(ref);
+  engine::Time::SetTimeScale(0.f);
+  world.Advance(5.f);
+  EXPECT_TRUE(ref);
+  engine::Time::SetTimeScale(1.f);
+  world.Advance(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, RefToComponentReadsAbsentAfterItsObjectIsDestroyed) {
+  GameObject& go = world.Create("a");
+  engine::Ref<Recorder> ref(go.AddComponent<Recorder>());
+  engine::Ref<engine::Behaviour> base = ref;
+  engine::Object::DestroyImmediate(go);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(base);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, InstantiateNamesCloneAndActivatesAFinishedTree) {
+  engine::Template soldier{"Soldier", [](GameObject& root) {
+                             root.AddComponent<Recorder>();
+                             GameObject::Create("Gun", &root.transform()).AddComponent<Recorder>();
+                           }};
+  GameObject& copy = engine::Object::Instantiate(soldier, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(copy.name, "Soldier(Clone)");
+  EXPECT_EQ(copy.transform().position(), glm::vec3(1, 2, 3));
+  // Both were built before either woke.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Soldier(Clone).Awake", "Soldier(Clone).OnEnable", "Gun.Awake",
+                                               "Gun.OnEnable"}));
+  EXPECT_EQ(GameObject::Find("Soldier(Clone)/Gun"), &copy.transform().GetChild(0)->gameObject());
+}
+
+TEST_F(LifecycleTest, FindingByTagNameAndTypeSkipsInactiveInCreationOrder) {
+  GameObject& a = world.Create("a");
+  GameObject& b = world.Create("b");
+  GameObject& c = world.Create("c");
+  a.tag = b.tag = c.tag = "Player";
+  b.AddComponent<Recorder>();
+  c.AddComponent<Recorder>();
+  b.SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), &a);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player"), (std::vector<GameObject*>{&a, &c}));
+  EXPECT_EQ(GameObject::Find("b"), nullptr);
+  EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(), c.GetComponent<Recorder>());
+  EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(true), b.GetComponent<Recorder>());
+  EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {
+  int menuBuilds = 0;
+  engine::SceneManager::AddScene("Menu", [&] {
+    ++menuBuilds;
+    world.Create("menu object");
+  });
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  engine::SceneManager::LoadScene(0);
+  world.Frame();
+  GameObject& keeper = world.Create("keeper");
+  GameObject::Create("keeper child", &keeper.transform());
+  engine::Object::DontDestroyOnLoad(keeper);
+
+  engine::SceneManager::LoadScene("Battle");
+  EXPECT_NE(GameObject::Find("menu object"), nullptr);  // replaced at the end of the frame
+  world.Frame();
+  EXPECT_EQ(GameObject::Find("menu object"), nullptr);
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+  EXPECT_NE(GameObject::Find("keeper/keeper child"), nullptr);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "Battle");
+  EXPECT_EQ(menuBuilds, 1);
+}
+
+TEST_F(LifecycleTest, AsyncLoadHoldsActivationUntilAllowed) {
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene(engine::SceneDefinition{
+      "Battle", [&] { world.Create("battle object"); }, [](const engine::ProgressReporter& report) { report(1.f); }});
+  auto op = engine::SceneManager::LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  op->WaitUntilPrepared();
+  world.Frame();
+  world.Frame();
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(GameObject::Find("battle object"), nullptr);
+
+  op->allowSceneActivation = true;
+  world.Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.f);
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndChangesNothing) {
+  world.Create("stays");
+  engine::SceneManager::LoadScene(7);
+  engine::SceneManager::LoadScene("Nowhere");
+  world.Frame();
+  EXPECT_TRUE(world.Logged("not in the build list"));
+  EXPECT_NE(GameObject::Find("stays"), nullptr);
+}
+
+TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
+  GameObject& parent = world.Create("p");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  GameObject& child = world.Create("c");
+  child.transform().SetPosition({10, 0, 5});
+  child.transform().SetParent(&parent.transform());
+  EXPECT_NEAR(child.transform().position().z, 5.f, 1e-4f);
+  // Parent's +Z now points along world +X, so the child sits on the parent's -X side.
+  EXPECT_NEAR(child.transform().localPosition().x, -5.f, 1e-4f);
+  EXPECT_NEAR(parent.transform().forward().x, 1.f, 1e-5f);
+}
+
+}  // namespace
