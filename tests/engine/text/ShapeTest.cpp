@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/text/Shape.h"
 
 namespace {
@@ -12,6 +14,8 @@ struct ShapeCase {
   const char* logical;
   std::u32string visual;  // presentation forms, left to right as drawn
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
