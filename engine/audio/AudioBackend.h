@@ -30,6 +30,7 @@ struct AudioVoice {
 struct AudioVoiceUpdate {
   uint64_t id = 0;
   float gain = 1.f;  // 0 while muted
+  bool loop = false;
   glm::vec3 position{0.f};
 };
 

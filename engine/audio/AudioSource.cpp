@@ -46,7 +46,6 @@ void AudioSource::StartVoice(AudioClipPtr voiceClip, float volumeScale, bool one
   voice.clip = voiceClip;
   voice.volumeScale = volumeScale;
   voice.oneShot = oneShot;
-  voice.loop = !oneShot && loop;
   voice.startedAt = paused_ ? pausedAt_ : Time::timeAsDouble();
   voices_.push_back(voice);
 
@@ -56,7 +55,7 @@ void AudioSource::StartVoice(AudioClipPtr voiceClip, float volumeScale, bool one
   start.clip = std::move(voiceClip);
   start.volume = volume * volumeScale;
   start.muted = mute;
-  start.loop = voice.loop;
+  start.loop = !oneShot && loop;
   start.oneShot = oneShot;
   start.spatialBlend = spatialBlend;
   start.minDistance = minDistance;
@@ -100,7 +99,7 @@ double AudioSource::Elapsed(const Voice& voice) const {
 
 bool AudioSource::Finished(const Voice& voice) const {
   // A small tolerance so that stepping exactly a clip's length ends it.
-  return !voice.loop && Elapsed(voice) + 1e-6 >= voice.clip->length();
+  return !Loops(voice) && Elapsed(voice) + 1e-6 >= voice.clip->length();
 }
 
 const AudioSource::Voice* AudioSource::MainVoice() const {
@@ -119,14 +118,16 @@ float AudioSource::time() const {
   const Voice* main = MainVoice();
   if (!main || Finished(*main)) return 0.f;
   const double elapsed = Elapsed(*main);
-  return static_cast<float>(main->loop ? std::fmod(elapsed, static_cast<double>(main->clip->length())) : elapsed);
+  return static_cast<float>(Loops(*main) ? std::fmod(elapsed, static_cast<double>(main->clip->length())) : elapsed);
 }
 
 void AudioSource::EndFinishedVoices() {
   if (paused_) return;
   AudioSystem& system = AudioSystem::Current();
   std::vector<uint64_t> ended;
-  for (const Voice& v : voices_) {
+  for (Voice& v : voices_) {
+    // A looping clip counts from its latest pass, so that clearing the flag ends that pass.
+    if (Loops(v)) v.startedAt += std::floor(Elapsed(v) / v.clip->length()) * v.clip->length();
     if (Finished(v)) ended.push_back(v.id);
   }
   if (ended.empty()) return;

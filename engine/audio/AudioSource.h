@@ -48,13 +48,14 @@ class AudioSource : public Behaviour {
     AudioClipPtr clip;
     float volumeScale = 1.f;
     bool oneShot = false;
-    bool loop = false;
     double startedAt = 0.0;  // game time, moved on by the time spent paused
   };
 
   void StartVoice(AudioClipPtr voiceClip, float volumeScale, bool oneShot);
   double Elapsed(const Voice& voice) const;
   bool Finished(const Voice& voice) const;
+  // The clip follows the loop flag as it is now; one-shots never loop.
+  bool Loops(const Voice& voice) const { return !voice.oneShot && loop; }
   const Voice* MainVoice() const;
   // Ends the voices that ran out; called by the audio system once per frame.
   void EndFinishedVoices();

@@ -68,7 +68,7 @@ void AudioSystem::Present() {
   for (AudioSource* source : sources_) {
     const glm::vec3 position = source->transform().position();
     for (const auto& v : source->voices_) {
-      updates_.push_back({v.id, source->mute ? 0.f : source->volume * v.volumeScale, position});
+      updates_.push_back({v.id, source->mute ? 0.f : source->volume * v.volumeScale, source->Loops(v), position});
     }
   }
   backend_->Update(ListenerPose(), updates_);

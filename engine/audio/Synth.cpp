@@ -157,6 +157,14 @@ Synth& Synth::Loop(float crossfade) {
   return *this;
 }
 
+Synth& Synth::Wrap(float seconds) {
+  const size_t length = Index(seconds);
+  if (length == 0) return *this;
+  for (size_t i = length; i < samples_.size(); ++i) samples_[(i - length) % length] += samples_[i];
+  samples_.resize(length);
+  return *this;
+}
+
 Synth& Synth::Normalize(float peak) {
   float max = 0.f;
   for (float x : samples_) max = std::max(max, std::abs(x));

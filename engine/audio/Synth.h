@@ -65,6 +65,9 @@ class Synth {
   // Folds the last `crossfade` seconds over the start so the end runs on into the beginning;
   // the sound gets that much shorter.
   Synth& Loop(float crossfade);
+  // Adds everything past `seconds` back onto the start, as a loop of that length sounds once
+  // it has gone round (a note ringing over the end is heard at the start), and cuts it there.
+  Synth& Wrap(float seconds);
   Synth& Normalize(float peak = 0.9f);
 
   std::shared_ptr<AudioClip> Build(std::string name) const;

@@ -76,6 +76,19 @@ TEST_F(AudioSourceTest, LoopingClipKeepsPlayingAndWraps) {
   EXPECT_EQ(Kinds(), (std::vector{AudioEventKind::Start, AudioEventKind::Stop}));
 }
 
+TEST_F(AudioSourceTest, LoopFlagIsFollowedWhilePlaying) {
+  auto& source = Source("Music", MakeClip("tune", 0.5f));
+  source.Play();
+  source.loop = true;  // set after starting, as callers often do
+  world.Advance(1.1f);
+  EXPECT_TRUE(source.isPlaying());
+  source.loop = false;  // the pass under way still ends
+  world.Advance(0.3f);
+  EXPECT_TRUE(source.isPlaying());
+  world.Advance(0.15f);
+  EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndStopEndsThemAll) {
   auto& source = Source("Gun", MakeClip("hum", 2.f));
   source.volume = 0.5f;

@@ -89,6 +89,20 @@ TEST(Synth, LoopFoldsTheTailOverTheStart) {
   EXPECT_FLOAT_EQ(x[100], before[100]);
 }
 
+TEST(Synth, WrapAddsTheOverhangToTheStart) {
+  Synth s(1.5f, 10);
+  s.Tone(0.6f, 0.9f, 1.f, {Wave::Square, 1.f}, {0.f, 1.f, 0.f, 0.f});  // +1 for half a second, then -1
+  s.Wrap(1.f);
+  const auto& x = s.samples();
+  ASSERT_EQ(x.size(), 10u);
+  // What rang on past the end is heard at the start.
+  EXPECT_FLOAT_EQ(x[0], 1.f);
+  EXPECT_FLOAT_EQ(x[1], -1.f);
+  EXPECT_FLOAT_EQ(x[4], -1.f);
+  EXPECT_FLOAT_EQ(x[5], 0.f);
+  EXPECT_FLOAT_EQ(x[6], 1.f);
+}
+
 TEST(Synth, MixAndNormalize) {
   Synth a(1.f, 100), b(0.5f, 100);
   b.Tone(0.f, 0.5f, 0.25f, {Wave::Square, 10.f}, {0.f, 1.f, 0.f, 0.f});
