@@ -21,7 +21,7 @@ class AudioSystem : public Subsystem {
   static AudioSystem& Current();
 
   AudioBackend& backend() { return *backend_; }
-  // Set before anything plays: voices already started stay with the old backend.
+  // Set before anything plays: the old backend goes, and with it the voices it was playing.
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   // The null backend when it is the one in use, else null.
   NullAudioBackend* recording();
