@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "game/progression/SharedInstance.h"
 
 namespace game {
 
@@ -30,15 +31,7 @@ const PlayerDataManager::IntField PlayerDataManager::kIntFields[] = {
 };
 
 void PlayerDataManager::Awake() {
-  if (instance) {
-    // A copy from a reloaded menu: gone at once, and disabled so that nothing of it runs.
-    SetEnabled(false);
-    Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  DontDestroyOnLoad(gameObject());
-  LoadPlayerData();
+  if (ClaimSharedInstance(*this, instance)) LoadPlayerData();
 }
 
 // --- identity ---------------------------------------------------------------------------
@@ -179,7 +172,8 @@ bool PlayerDataManager::UpgradeMachineGunner() {
 }
 
 bool PlayerDataManager::UpgradeArtillery() {
-  return Purchase(coins, artilleryCoinCost, artilleryLevel, {Saved(), Reported(AchievementType::ArtilleryGunnerUpgrade)});
+  return Purchase(coins, artilleryCoinCost, artilleryLevel,
+                  {Saved(), Reported(AchievementType::ArtilleryGunnerUpgrade)});
 }
 
 int PlayerDataManager::GetGunLevel(std::string_view gunName) const {
@@ -201,7 +195,8 @@ void PlayerDataManager::Run(std::initializer_list<Step> steps) {
         TriggerAchievementEvent(static_cast<AchievementType>(step.type), step.amount);
         break;
       case Step::Kind::Mission:
-        if (MissionManager::instance) MissionManager::instance->TriggerMissionEvent(static_cast<MissionType>(step.type), step.amount);
+        if (MissionManager::instance)
+          MissionManager::instance->TriggerMissionEvent(static_cast<MissionType>(step.type), step.amount);
         break;
     }
   }

@@ -152,7 +152,9 @@ class PlayerDataManager : public engine::Behaviour {
   void TriggerAchievementEvent(AchievementType type, int amount) { achievements.TriggerAchievementEvent(type, amount); }
   // Pays a completed achievement's 100 coins straight into the balance (no Coins report).
   bool ClaimReward(int achievementId);
-  std::vector<std::shared_ptr<Achievement>> GetActiveAchievements() const { return achievements.GetActiveAchievements(); }
+  std::vector<std::shared_ptr<Achievement>> GetActiveAchievements() const {
+    return achievements.GetActiveAchievements();
+  }
 
  private:
   // One step after a change: the profile's save, or a report.

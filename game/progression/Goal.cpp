@@ -10,8 +10,7 @@ namespace game {
 
 int SaturatingAdd(int value, long long amount) {
   const long long sum = static_cast<long long>(value) + amount;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void StoreGoalState(engine::Prefs& prefs, std::string_view family, const Goal& goal) {

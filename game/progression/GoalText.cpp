@@ -80,8 +80,7 @@ std::u32string_view TrimView(std::u32string_view s) {
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::vector<std::string> SplitEntries(std::string_view text) {
@@ -134,7 +133,8 @@ std::optional<int> FindNumberInParentheses(std::string_view text) {
   for (size_t p = 0; p < s.size(); ++p) {
     if (s[p] != U'(') continue;
     const size_t end = DigitsEnd(s, p + 1);
-    if (end > p + 1 && end < s.size() && s[end] == U')') return ToInt(std::u32string_view(s).substr(p + 1, end - p - 1));
+    if (end > p + 1 && end < s.size() && s[end] == U')')
+      return ToInt(std::u32string_view(s).substr(p + 1, end - p - 1));
   }
   return std::nullopt;
 }

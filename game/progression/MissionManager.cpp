@@ -15,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GoalText.h"
+#include "game/progression/SharedInstance.h"
 
 namespace game {
 namespace {
@@ -84,16 +85,7 @@ void StoreUpdateTimeNow() {
 
 engine::Ref<MissionManager> MissionManager::instance;
 
-void MissionManager::Awake() {
-  if (instance) {
-    // A copy from a reloaded menu: gone at once, and disabled so that nothing of it runs.
-    SetEnabled(false);
-    Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  DontDestroyOnLoad(gameObject());
-}
+void MissionManager::Awake() { ClaimSharedInstance(*this, instance); }
 
 void MissionManager::Start() {
   playerDataManager = PlayerDataManager::instance;

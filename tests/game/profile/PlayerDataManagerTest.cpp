@@ -1,5 +1,3 @@
-#include "game/profile/PlayerDataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/progression/MissionManager.h"
 #include "tests/game/progression/TestAssets.h"
 
@@ -74,10 +73,14 @@ TEST_F(ProfileTest, FirstStartWritesEveryKeyWithItsDefaultInOneSave) {
   EXPECT_TRUE(prefs.HasKey("Progress"));
   EXPECT_EQ(prefs.GetFloat("Progress", -1.f), 0.f);
   const std::pair<const char*, int> ints[] = {
-      {"Coins", 0},          {"Gold", 0},         {"Stars", 0},          {"PlayerLevel", 1},
-      {"GrenadeCount", 0},   {"MustardgasCount", 0}, {"MedkitCount", 0}, {"AmmoCount", 0},
-      {"ScoreWave", 0},      {"AirstrikeCount", 0}, {"DefenseLevel", 1}, {"BackpackLevel", 1},
-      {"SniperLevel", 1},    {"MachineGunnerLevel", 1}, {"ArtilleryLevel", 1},
+      {"Coins", 0},          {"Gold", 0},
+      {"Stars", 0},          {"PlayerLevel", 1},
+      {"GrenadeCount", 0},   {"MustardgasCount", 0},
+      {"MedkitCount", 0},    {"AmmoCount", 0},
+      {"ScoreWave", 0},      {"AirstrikeCount", 0},
+      {"DefenseLevel", 1},   {"BackpackLevel", 1},
+      {"SniperLevel", 1},    {"MachineGunnerLevel", 1},
+      {"ArtilleryLevel", 1},
   };
   for (const auto& [key, value] : ints) {
     EXPECT_TRUE(prefs.HasKey(key)) << key;
@@ -157,7 +160,12 @@ TEST_F(ProfileTest, OperationsSaveAndReportInTheirOrder) {
       {"AddMedkit", op(&P::AddMedkit, 2), {"S"}},
       {"AddAmmo", op(&P::AddAmmo, 2), {"S"}},
       {"AddAirstrikes", op(&P::AddAirstrikes, 2), {"S"}},
-      {"SetPlayerName", [](P& p) { p.SetPlayerName("Dara"); return true; }, {"S"}},
+      {"SetPlayerName",
+       [](P& p) {
+         p.SetPlayerName("Dara");
+         return true;
+       },
+       {"S"}},
   };
   for (const Case& c : cases) {
     profile->AddCoins(1000);
@@ -175,11 +183,21 @@ TEST_F(ProfileTest, OperationsSaveAndReportInTheirOrder) {
 TEST_F(ProfileTest, AmountsOutsideTheirRangeChangeAndWriteNothing) {
   using P = PlayerDataManager;
   const std::function<void(P&)> ignored[] = {
-      [](P& p) { p.AddCoins(0); },      [](P& p) { p.AddCoins(-5); },     [](P& p) { p.UseCoins(0); },
-      [](P& p) { p.AddGold(0); },       [](P& p) { p.UseGold(-1); },      [](P& p) { p.AddStars(0); },
-      [](P& p) { p.Addscore(-1); },     [](P& p) { p.AddGrenades(-1); }, [](P& p) { p.AddMustardgas(-1); },
-      [](P& p) { p.AddMedkit(-1); },    [](P& p) { p.AddAmmo(-1); },      [](P& p) { p.AddAirstrikes(-1); },
-      [](P& p) { p.SetPlayerName(""); }, [](P& p) { p.SetPlayerLevel(0); }, [](P& p) { p.AddProgress(-1.f); },
+      [](P& p) { p.AddCoins(0); },
+      [](P& p) { p.AddCoins(-5); },
+      [](P& p) { p.UseCoins(0); },
+      [](P& p) { p.AddGold(0); },
+      [](P& p) { p.UseGold(-1); },
+      [](P& p) { p.AddStars(0); },
+      [](P& p) { p.Addscore(-1); },
+      [](P& p) { p.AddGrenades(-1); },
+      [](P& p) { p.AddMustardgas(-1); },
+      [](P& p) { p.AddMedkit(-1); },
+      [](P& p) { p.AddAmmo(-1); },
+      [](P& p) { p.AddAirstrikes(-1); },
+      [](P& p) { p.SetPlayerName(""); },
+      [](P& p) { p.SetPlayerLevel(0); },
+      [](P& p) { p.AddProgress(-1.f); },
       [](P& p) { p.AddProgress(std::numeric_limits<float>::infinity()); },
       [](P& p) { p.AddProgress(std::nanf("")); },
   };
@@ -197,8 +215,12 @@ TEST_F(ProfileTest, AmountsOutsideTheirRangeChangeAndWriteNothing) {
   EXPECT_EQ(profile->GetPlayerName(), before);
 
   // Zero is a valid amount for these.
-  for (auto zero : {std::function<void(P&)>([](P& p) { p.Addscore(0); }), std::function<void(P&)>([](P& p) { p.AddGrenades(0); }),
-                    std::function<void(P&)>([](P& p) { p.AddProgress(0.f); })}) {
+  const std::function<void(P&)> zeros[] = {
+      [](P& p) { p.Addscore(0); },
+      [](P& p) { p.AddGrenades(0); },
+      [](P& p) { p.AddProgress(0.f); },
+  };
+  for (const auto& zero : zeros) {
     Mark();
     zero(*profile);
     EXPECT_EQ(StepsSinceMark(), Steps{"S"});

@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/core/Resources.h"
 
@@ -15,7 +16,7 @@ namespace game::testing {
 // For one test: the asset folder is a fresh temporary one holding just these text assets.
 class TestAssets {
  public:
-  explicit TestAssets(const std::map<std::string, std::string>& texts)
+  explicit TestAssets(std::initializer_list<std::pair<std::string, std::string>> texts)
       : previous_(engine::Resources::AssetsDirectory()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qorvex-assets-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
