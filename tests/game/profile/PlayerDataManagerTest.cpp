@@ -128,7 +128,7 @@ TEST_F(ProfileTest, OperationsSaveAndReportInTheirOrder) {
   };
   auto op = [](void (P::*f)(int), int amount) {
     return [f, amount](P& p) {
-      (p.*f)(amount);
+      std::invoke(f, p, amount);
       return true;
     };
   };
@@ -171,7 +171,7 @@ TEST_F(ProfileTest, OperationsSaveAndReportInTheirOrder) {
     profile->AddCoins(1000);
     profile->AddGold(1000);
     for (auto add : {&P::AddGrenades, &P::AddMustardgas, &P::AddMedkit, &P::AddAmmo, &P::AddAirstrikes}) {
-      (profile->*add)(1);
+      std::invoke(add, profile, 1);
     }
     Mark();
     EXPECT_TRUE(c.run(*profile)) << c.name;
@@ -252,26 +252,26 @@ TEST_F(ProfileTest, ItemsAddUseAndBuyAtFlatPrices) {
     auto give = [&](int amount) { item.paidInGold ? profile->AddGold(amount) : profile->AddCoins(amount); };
 
     Mark();
-    EXPECT_FALSE((profile->*item.use)());
+    EXPECT_FALSE(std::invoke(item.use, profile));
     EXPECT_EQ(SavesSinceMark(), 0);
     EXPECT_TRUE(StepsSinceMark().empty());
 
-    (profile->*item.add)(3);
-    EXPECT_TRUE((profile->*item.use)());
-    EXPECT_EQ((profile->*item.count)(), 2);
+    std::invoke(item.add, profile, 3);
+    EXPECT_TRUE(std::invoke(item.use, profile));
+    EXPECT_EQ(std::invoke(item.count, profile), 2);
 
     give(item.price - 1);
     Mark();
-    EXPECT_FALSE((profile->*item.buy)());
+    EXPECT_FALSE(std::invoke(item.buy, profile));
     EXPECT_EQ(SavesSinceMark(), 0);
     EXPECT_EQ(balance(), item.price - 1);
-    EXPECT_EQ((profile->*item.count)(), 2);
+    EXPECT_EQ(std::invoke(item.count, profile), 2);
 
     give(1 + item.price);
-    EXPECT_TRUE((profile->*item.buy)());
-    EXPECT_TRUE((profile->*item.buy)());  // the second costs the same
+    EXPECT_TRUE(std::invoke(item.buy, profile));
+    EXPECT_TRUE(std::invoke(item.buy, profile));  // the second costs the same
     EXPECT_EQ(balance(), 0);
-    EXPECT_EQ((profile->*item.count)(), 4);
+    EXPECT_EQ(std::invoke(item.count, profile), 4);
   }
   EXPECT_EQ(world.Prefs().GetInt("GrenadeCount"), 4);
   EXPECT_EQ(world.Prefs().GetInt("AirstrikeCount"), 4);
@@ -299,14 +299,14 @@ TEST_F(ProfileTest, UpgradesRaiseTheLevelAtFlatPrices) {
     auto give = [&](int amount) { u.paidInGold ? profile->AddGold(amount) : profile->AddCoins(amount); };
     give(u.price - 1);
     Mark();
-    EXPECT_FALSE((profile->*u.upgrade)());
+    EXPECT_FALSE(std::invoke(u.upgrade, profile));
     EXPECT_EQ(SavesSinceMark(), 0);
-    EXPECT_EQ((profile->*u.level)(), 1);
+    EXPECT_EQ(std::invoke(u.level, profile), 1);
     give(1 + u.price);
-    EXPECT_TRUE((profile->*u.upgrade)());
-    EXPECT_TRUE((profile->*u.upgrade)());
+    EXPECT_TRUE(std::invoke(u.upgrade, profile));
+    EXPECT_TRUE(std::invoke(u.upgrade, profile));
     EXPECT_EQ(balance(), 0);
-    EXPECT_EQ((profile->*u.level)(), 3);
+    EXPECT_EQ(std::invoke(u.level, profile), 3);
     EXPECT_EQ(world.Prefs().GetInt(u.key), 3);
   }
 }
