@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 // Tested in this order; the first hit decides. Persian keheh and yeh; the zero-width
-// non-joiners are part of the words.
+// non-joiners belong to the words.
 constexpr goal_text::Keyword<AchievementType> kKeywords[] = {
     {"سرباز دشمن", "", AchievementType::EnemySoldier},
     {"تانک", "", AchievementType::Tank},
