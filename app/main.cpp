@@ -1,4 +1,5 @@
 #include <chrono>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -6,6 +7,8 @@
 #include <string_view>
 
 #include "content/SoundLibrary.h"
+#include "content/GameStart.h"
+#include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -22,6 +25,9 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
+  --scene NAME         open this scene after the main menu (default: Battle)
+  --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
+  --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --help               this text
 )";
 
@@ -32,7 +38,28 @@ struct Options {
   uint64_t seed = 1;
   std::string dataDir;
   std::string exportSounds;
+  std::string scene = "Battle";
+  std::optional<std::pair<int, int>> composeWaves;
+  std::string catalogue;
 };
+
+// "A-B" or "A" as a range of wave numbers.
+bool ParseRange(std::string_view text, std::pair<int, int>& range) {
+  const std::string copy(text);
+  int first = 0, last = 0;
+  char dash = 0;
+  int consumed = 0;
+  if (std::sscanf(copy.c_str(), "%d%c%d%n", &first, &dash, &last, &consumed) == 3 && dash == '-' &&
+      consumed == static_cast<int>(copy.size())) {
+    range = {first, last};
+    return first <= last;
+  }
+  if (std::sscanf(copy.c_str(), "%d%n", &first, &consumed) == 1 && consumed == static_cast<int>(copy.size())) {
+    range = {first, first};
+    return true;
+  }
+  return false;
+}
 
 bool ParseNumber(std::string_view text, double& out) {
   char* end = nullptr;
@@ -74,6 +101,20 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.exportSounds = argv[++i];
+    } else if (arg == "--scene" || arg == "--catalogue") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "qorvex: %s needs a name\n", argv[i]);
+        return 2;
+      }
+      (arg == "--scene" ? options.scene : options.catalogue) = argv[++i];
+    } else if (arg == "--compose-waves") {
+      std::pair<int, int> range;
+      if (i + 1 >= argc || !ParseRange(argv[i + 1], range)) {
+        std::fputs("qorvex: --compose-waves needs a range such as 1-100\n", stderr);
+        return 2;
+      }
+      ++i;
+      options.composeWaves = range;
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc) {
         std::fputs("qorvex: --data-dir needs a folder\n", stderr);
@@ -94,7 +135,11 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;
   const auto start = std::chrono::steady_clock::now();
-  for (long i = 0; i < frameLimit; ++i) engine.Frame(kStep);
+  content::WaveLog waveLog;
+  for (long i = 0; i < frameLimit; ++i) {
+    engine.Frame(kStep);
+    waveLog.Poll(std::cout);
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall\n", frameLimit,
               engine.time().time, wall);
@@ -107,6 +152,10 @@ int main(int argc, char** argv) {
   Options options;
   if (auto code = Parse(argc, argv, options)) return *code;
   if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
+  if (options.composeWaves) {
+    const auto [first, last] = *options.composeWaves;
+    return content::ComposeWaves(first, last, options.seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
+  }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
   engine::EngineConfig config;
@@ -118,5 +167,6 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     engine::Log::Warning("This build has no window yet; running headless");
   }
+  if (!content::StartGame(options.scene)) return 2;
   return RunHeadless(engine, options);
 }
