@@ -14,7 +14,9 @@ class NavigationWorld;
 
 // Moves its object along the navigation mesh towards a destination, steering around other
 // agents (DetourCrowd). It writes its object's position (and turns it) each frame; a position
-// set by anything else is taken as a move of the agent. Settings are read every frame.
+// set by anything else is taken as a move of the agent. A dynamic Rigidbody on the same object
+// is held still between frames (its velocity is zeroed), since the agent decides where it is.
+// Settings are read every frame.
 class NavMeshAgent : public Behaviour {
  public:
   ~NavMeshAgent() override;

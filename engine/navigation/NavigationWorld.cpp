@@ -18,6 +18,7 @@
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -506,6 +507,12 @@ void NavigationWorld::SyncOut(NavMeshAgent& agent, float deltaTime) {
     t.SetPosition(feet + glm::vec3(0.f, agent.baseOffset, 0.f));
     agent.written_ = t.position();
     agent.hasWritten_ = true;
+    // The agent places its object every frame, so a dynamic body on it is held still in
+    // between; otherwise gravity would add to its speed without end.
+    if (auto* body = agent.GetComponent<Rigidbody>(); body && !body->isKinematic && body->isActiveAndEnabled()) {
+      body->velocity = glm::vec3(0.f);
+      body->angularVelocity = glm::vec3(0.f);
+    }
   }
   const glm::vec3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
   if (agent.updateRotation && glm::dot(flat, flat) > 0.01f) {

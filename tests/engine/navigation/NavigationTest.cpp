@@ -14,6 +14,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -219,6 +221,26 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsAndSaysSo) {
   world.Frame();
   EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(agent.SetDestination({0.f, 0.f, 0.f}));
+}
+
+// A soldier's body is dynamic while its agent walks it: the agent decides where it is, so the
+// body must not gather speed from gravity between frames.
+TEST_F(NavMeshAgentTest, ADynamicBodyOnAnAgentGathersNoSpeed) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent& agent = Agent({-5.f, 0.f, 0.f});
+  GameObject& go = agent.gameObject();
+  auto* body = go.AddComponent<engine::Rigidbody>();
+  body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+  auto* capsule = go.AddComponent<engine::CapsuleCollider>();
+  capsule->center = {0.f, 1.1f, 0.f};  // standing just clear of the ground
+  ASSERT_TRUE(agent.SetDestination({5.f, 0.f, 0.f}));
+  for (int i = 0; i < 600; ++i) {
+    world.Frame(1.f / 60.f);
+    ASSERT_LT(std::abs(body->velocity.y), 0.5f) << "frame " << i;
+  }
+  EXPECT_LT(Flat(go.transform().position(), {5.f, 0.f, 0.f}), 0.1f);
+  EXPECT_NEAR(go.transform().position().y, 0.f, 0.1f);
 }
 
 // ---------------------------------------------------------------------------------------------
