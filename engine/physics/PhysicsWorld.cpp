@@ -151,6 +151,12 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
   const BodyRecord* ba = BodyOfObject(a);
   const BodyRecord* bb = BodyOfObject(b);
   if (ba == bb) return false;  // same body, or two static colliders
+  // Without a dynamic body or a trigger, a pair neither pushes nor is reported.
+  auto pushesOrReports = [](const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
+    return !static_cast<const BodyRecord*>(o->getUserPointer())->kinematic;
+  };
+  if (!pushesOrReports(a) && !pushesOrReports(b)) return false;
   auto layers = [this](const btCollisionObject* o, unsigned& bits, unsigned& touches) {
     if (o->getUserIndex() == kColliderObject) {
       const int layer = static_cast<const ColliderRecord*>(o->getUserPointer())->layer;
@@ -570,9 +576,13 @@ void PhysicsWorld::WriteBack() {
     b->written = true;
     rb.velocity = b->velocity = ToGlm(body.getLinearVelocity());
     rb.angularVelocity = b->angularVelocity = ToGlm(body.getAngularVelocity());
-    // Its own triggers and meshes follow now, so queries before the next step see them there.
+    // It and its own triggers and meshes are found where they went by queries before the
+    // next step.
+    impl_->world->updateSingleAabb(&body);
     for (ColliderRecord* r : b->colliders) {
-      if (r->object) SyncCollider(*r);
+      if (!r->object) continue;
+      SyncCollider(*r);
+      if (r->object) impl_->world->updateSingleAabb(r->object.get());
     }
   }
 }
@@ -581,7 +591,6 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Sync();
   impl_->world->stepSimulation(fixedDeltaTime, 0);
   WriteBack();
-  impl_->world->updateAabbs();
   DeliverContacts();
 }
 

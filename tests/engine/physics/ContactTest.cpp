@@ -222,6 +222,22 @@ TEST_F(ContactTest, KinematicBodiesFollowTheirTransformAndDynamicOnesDriveIt) {
   EXPECT_EQ(go.transform().position(), held);
 }
 
+TEST_F(ContactTest, ABodyAddedLaterTakesItsCollidersAndGivesThemBackWhenRemoved) {
+  engine::BoxCollider& box = Box("plane", {0.f, 10.f, 0.f});
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  auto* rb = box.gameObject().AddComponent<Rigidbody>();
+  EXPECT_EQ(box.attachedRigidbody(), rb);
+  world.Advance(0.5f, 0.02f);
+  EXPECT_LT(box.transform().position().y, 9.f);  // it falls now
+
+  engine::Object::DestroyImmediate(rb);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  const float y = box.transform().position().y;
+  world.Advance(0.5f, 0.02f);
+  EXPECT_EQ(box.transform().position().y, y);
+  EXPECT_TRUE(Physics::Raycast({0.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 20.f));  // still there, static
+}
+
 TEST_F(ContactTest, ForcesAndImpulsesChangeVelocityByMass) {
   GameObject& go = Make("body", glm::vec3(0.f));
   auto* rb = go.AddComponent<Rigidbody>();

@@ -182,3 +182,19 @@ TEST_F(QueryTest, HitOnAChildColliderNamesTheChildAndItsBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsDebugTest, EveryColliderHasAnOutline) {
+  engine::testing::TestWorld world;
+  EXPECT_TRUE(engine::Physics::DebugLines().empty());
+  physics_test::Box("crate", glm::vec3(0.f));
+  const auto lines = engine::Physics::DebugLines();
+  EXPECT_EQ(lines.size(), 12u);  // the edges of a box
+  for (const auto& line : lines) {
+    EXPECT_LE(std::abs(line.from.x), 0.5f + 1e-4f);
+    EXPECT_LE(std::abs(line.to.y), 0.5f + 1e-4f);
+  }
+}
+
+}  // namespace
