@@ -76,7 +76,7 @@ void InputSystem::AddAxisInput(std::string_view name, float value) {
 void InputSystem::SampleInput() {
   previousKeys_ = keys_;
   primaryWasHeld_ = primaryHeld_;
-  for (auto& [name, state] : buttons_) state.previous = state.held();
+  for (auto& [name, state] : buttons_) state.previous = state.frame;
   frameAxisInput_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
@@ -110,8 +110,13 @@ void InputSystem::SampleInput() {
                  std::any_of(touches_.begin(), touches_.end(),
                              [](const Touch& t) { return t.phase != TouchPhase::Ended; });
   UpdateVirtualButtons();
+  SnapshotVirtualButtons();
   UpdateAxes();
   BuildPointers();
+}
+
+void InputSystem::SnapshotVirtualButtons() {
+  for (auto& [name, state] : buttons_) state.frame = state.device || state.holds > 0;
 }
 
 void InputSystem::Apply(const DeviceEvent& event) {
@@ -202,17 +207,17 @@ const InputSystem::ButtonState* InputSystem::FindButton(std::string_view name) c
 
 bool InputSystem::GetButton(std::string_view name) const {
   const ButtonState* b = FindButton(name);
-  return b && b->held();
+  return b && b->frame;
 }
 
 bool InputSystem::GetButtonDown(std::string_view name) const {
   const ButtonState* b = FindButton(name);
-  return b && b->held() && !b->previous;
+  return b && b->frame && !b->previous;
 }
 
 bool InputSystem::GetButtonUp(std::string_view name) const {
   const ButtonState* b = FindButton(name);
-  return b && !b->held() && b->previous;
+  return b && !b->frame && b->previous;
 }
 
 float InputSystem::GetAxis(std::string_view name) const {

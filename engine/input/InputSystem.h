@@ -62,6 +62,9 @@ class InputSystem : public Subsystem {
   void HoldVirtualButton(std::string_view name);
   void ReleaseVirtualButton(std::string_view name);
   void AddAxisInput(std::string_view name, float value);
+  // Takes the virtual buttons' state for the frame; the sampling does, and the interface
+  // again once the touch-control kit has had the pointers. Changes after it show next frame.
+  void SnapshotVirtualButtons();
 
   // State of the frame.
   bool GetKey(KeyCode key) const;
@@ -95,8 +98,8 @@ class InputSystem : public Subsystem {
   struct ButtonState {
     bool device = false;
     int holds = 0;
+    bool frame = false;  // as seen this frame
     bool previous = false;
-    bool held() const { return device || holds > 0; }
   };
 
   void Queue(DeviceEvent event);

@@ -21,7 +21,7 @@ PlatformState& State() { return Engine::Current().Service<PlatformState>(); }
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   return std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char p, char c) { return p == std::tolower(static_cast<unsigned char>(c)); });
 }
 
 void Launch(const std::vector<std::string>& command) {

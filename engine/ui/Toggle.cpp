@@ -46,6 +46,8 @@ void Toggle::OnEnable() {
   UpdateGraphic();
 }
 
+void Toggle::Start() { UpdateGraphic(); }
+
 void Toggle::OnDestroy() {
   if (ToggleGroup* g = group_.get()) g->Remove(*this);
 }

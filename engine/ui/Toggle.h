@@ -28,6 +28,7 @@ class Toggle : public Selectable, public PointerDownHandler, public PointerUpHan
   void OnPointerUp(const PointerEventData& data) override;
   void OnPointerClick(const PointerEventData& data) override;
   void OnEnable() override;
+  void Start() override;  // the check mark may have been set after enabling
   void OnDestroy() override;
 
  private:

@@ -130,8 +130,10 @@ void UiSystem::RefreshTints() {
 void UiSystem::SampleInput() {
   overlay_.clear();
   RebuildLayouts();
-  const std::vector<Pointer> pointers = Engine::Current().Service<InputSystem>().pointers();
+  InputSystem& input = Engine::Current().Service<InputSystem>();
+  const std::vector<Pointer> pointers = input.pointers();
   for (const Pointer& pointer : pointers) ProcessPointer(pointer);
+  input.SnapshotVirtualButtons();
   std::erase_if(records_, [](const auto& entry) { return !entry.second.pressed; });
   ProcessTyping();
   RefreshTints();
