@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class AnimationSystem : public Subsystem {
   void AnimationStep(float deltaTime) override;
 
  private:
-  std::vector<Ref<Animator>> animators_;
+  RefList<Animator> animators_;
 };
 
 }  // namespace engine

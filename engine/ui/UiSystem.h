@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Subsystem.h"
 #include "engine/ui/Rect.h"
 
@@ -87,9 +88,9 @@ class UiSystem : public Subsystem {
   void ProcessTyping();
   void RefreshTints();
 
-  std::vector<Ref<Canvas>> canvases_;
-  std::vector<Ref<Selectable>> selectables_;
-  std::vector<Ref<LayoutGroup>> layoutGroups_;
+  RefList<Canvas> canvases_;
+  RefList<Selectable> selectables_;
+  RefList<LayoutGroup> layoutGroups_;
   std::map<int, PointerRecord> records_;
   Ref<InputField> focused_;
   std::vector<OverlayLabel> overlay_;
