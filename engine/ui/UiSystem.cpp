@@ -125,7 +125,6 @@ void UiSystem::SampleInput() {
   input.SnapshotVirtualButtons();
   std::erase_if(records_, [](const auto& entry) { return !entry.second.pressed; });
   ProcessTyping();
-  RefreshTints();
 }
 
 void UiSystem::CameraStep(float) {

@@ -37,7 +37,8 @@ struct OverlayLabel {
 // The interface service: canvases, layout, pointer events, text entry and the overlay. At the
 // start of each frame (after input sampling) it lays out, delivers the pointers' events to
 // the topmost targets and feeds typing to the focused field; after LateUpdate it lays out
-// again for drawing. The renderer walks DrawList() and overlay().
+// again and puts the controls' state tints on, for drawing. The renderer walks DrawList() and
+// overlay().
 class UiSystem : public Subsystem {
  public:
   UiSystem();
