@@ -30,6 +30,13 @@ glm::mat3 RotationScale(float radians, glm::vec2 scale) {
 
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.f)); }
 
+// False for an element scaled to nothing, which has no inside.
+bool Invert(const glm::mat3& m, glm::mat3& inverse) {
+  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+  inverse = glm::inverse(m);
+  return true;
+}
+
 }  // namespace
 
 glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition()); }
@@ -113,18 +120,19 @@ glm::vec2 RectTransform::position() const { return Apply(ComputeFrame().toScreen
 void RectTransform::SetPosition(glm::vec2 screenPoint) {
   if (CanvasFrame()) return;  // it covers the screen
   const Frame parent = ParentFrame();
-  const glm::mat3 inverse = glm::inverse(parent.toScreen);
-  SetAnchoredPosition(Apply(inverse, screenPoint) - AnchorReference(parent.rect));
+  glm::mat3 inverse;
+  if (Invert(parent.toScreen, inverse)) SetAnchoredPosition(Apply(inverse, screenPoint) - AnchorReference(parent.rect));
 }
 
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
-  return Apply(glm::inverse(ComputeFrame().toScreen), screenPoint);
+  glm::mat3 inverse;
+  return Invert(ComputeFrame().toScreen, inverse) ? Apply(inverse, screenPoint) : glm::vec2(0.f);
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
   const Frame f = ComputeFrame();
-  if (std::abs(glm::determinant(f.toScreen)) < 1e-12f) return false;  // scaled to nothing
-  return f.rect.Contains(Apply(glm::inverse(f.toScreen), screenPoint));
+  glm::mat3 inverse;
+  return Invert(f.toScreen, inverse) && f.rect.Contains(Apply(inverse, screenPoint));
 }
 
 }  // namespace engine::ui
