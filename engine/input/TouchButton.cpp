@@ -18,12 +18,9 @@ void TouchButton::OnPointerUp(const ui::PointerEventData&) {
   onUp.Invoke();
 }
 
-void TouchButton::OnDisable() { ReleaseAll(); }
-
-void TouchButton::ReleaseAll() {
-  if (presses_ == 0) return;
+// Lets go of the virtual button without onUp: the listeners may be going with the scene.
+void TouchButton::OnDisable() {
   for (; presses_ > 0; --presses_) Input::system().ReleaseVirtualButton(heldName_);
-  onUp.Invoke();
 }
 
 }  // namespace engine

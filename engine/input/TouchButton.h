@@ -9,8 +9,8 @@
 namespace engine {
 
 // An on-screen button of the touch-control kit: while a finger (or the mouse) presses it, the
-// virtual button buttonName is held, exactly as if its key were. It needs a raycast target
-// graphic on its object (or below it) to be pressed.
+// virtual button buttonName is held, exactly as if its key were; switching it off lets go.
+// It needs a raycast target graphic on its object (or below it) to be pressed.
 class TouchButton : public Behaviour, public ui::PointerDownHandler, public ui::PointerUpHandler {
  public:
   std::string buttonName = "Fire1";
@@ -24,7 +24,6 @@ class TouchButton : public Behaviour, public ui::PointerDownHandler, public ui::
   void OnDisable() override;
 
  private:
-  void ReleaseAll();
   int presses_ = 0;
   std::string heldName_;  // the name held, should buttonName change while pressed
 };

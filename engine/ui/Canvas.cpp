@@ -9,9 +9,10 @@
 
 namespace engine::ui {
 
-float Canvas::scaleFactor() const {
+float Canvas::scaleFactor() const { return ScaleFor(Screen::size()); }
+
+float Canvas::ScaleFor(glm::vec2 screen) const {
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
-  const glm::vec2 screen = Screen::size();
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);

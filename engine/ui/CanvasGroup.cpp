@@ -11,11 +11,10 @@ namespace {
 template <typename Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
-    for (CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
-      visit(*group);
-      if (group->ignoreParentGroups) return;
-    }
+    const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>();
+    if (!group || !group->enabled()) continue;
+    visit(*group);
+    if (group->ignoreParentGroups) return;
   }
 }
 

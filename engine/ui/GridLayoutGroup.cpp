@@ -11,7 +11,7 @@ void GridLayoutGroup::Rebuild() {
   const std::vector<RectTransform*> children = Children();
   if (children.empty()) return;
   const int count = static_cast<int>(children.size());
-  const glm::vec2 inner = InnerSize();
+  const glm::vec2 inner = InnerSize(OwnSize());
   const int fixed = std::max(1, constraintCount);
 
   int columns = 1;

@@ -9,7 +9,8 @@ void HorizontalOrVerticalLayoutGroup::Rebuild() {
   if (children.empty()) return;
   const int along = vertical_ ? 1 : 0;
   const int across = 1 - along;
-  const glm::vec2 inner = InnerSize();
+  const glm::vec2 own = OwnSize();
+  const glm::vec2 inner = InnerSize(own);
   const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
   const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
   const float count = static_cast<float>(children.size());
@@ -18,7 +19,7 @@ void HorizontalOrVerticalLayoutGroup::Rebuild() {
   std::vector<glm::vec2> sizes;
   float total = spacing * (count - 1.f);
   for (RectTransform* child : children) {
-    glm::vec2 size = child->rect().size;
+    glm::vec2 size = child->SizeWithin(own);
     if (controlAlong) size[along] = share;
     if (controlAcross) size[across] = inner[across];
     sizes.push_back(size);

@@ -28,9 +28,13 @@ void InputField::ActivateInputField() {
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
+  EndFocus();
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::EndFocus() {
   focused_ = false;
   if (UiSystem::Get().focusedField() == this) UiSystem::Get().SetFocus(nullptr);
-  onEndEdit.Invoke(text_);
 }
 
 void InputField::ProcessTyping(std::string_view typed, bool backspace, bool submit) {
@@ -61,7 +65,8 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
-  DeactivateInputField();
+  // Quietly: the listeners may be going with the scene.
+  if (focused_) EndFocus();
   Selectable::OnDisable();
 }
 

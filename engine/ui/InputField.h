@@ -11,9 +11,10 @@
 namespace engine::ui {
 
 // A one-line text entry. A press on it starts editing; typed text, Backspace and Return come
-// from the input of the frame. Editing ends with Return, with a press elsewhere or when the
-// field is switched off, and then onEndEdit runs with the text. characterLimit (in letters,
-// 0 for none) cuts every text, typed or set. The text component shows the shaped text, the
+// from the input of the frame. Editing ends with Return or a press elsewhere, and then
+// onEndEdit runs with the text; switching the field off ends it without the call (its
+// listeners may be going with the scene). characterLimit (in letters, 0 for none) cuts every
+// text, typed or set. The text component shows the shaped text, the
 // placeholder shows while the text is empty.
 class InputField : public Selectable, public PointerDownHandler {
  public:
@@ -39,6 +40,7 @@ class InputField : public Selectable, public PointerDownHandler {
 
  private:
   void Set(std::string_view text, bool notify);
+  void EndFocus();
   void UpdateDisplay();
 
   std::string text_;

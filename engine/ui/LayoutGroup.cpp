@@ -19,10 +19,13 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   return children;
 }
 
-glm::vec2 LayoutGroup::InnerSize() const {
+glm::vec2 LayoutGroup::OwnSize() const {
   const RectTransform* own = GetComponent<RectTransform>();
-  const glm::vec2 size = own ? own->rect().size : glm::vec2(0.f);
-  return {size.x - padding.left - padding.right, size.y - padding.top - padding.bottom};
+  return own ? own->rect().size : glm::vec2(0.f);
+}
+
+glm::vec2 LayoutGroup::InnerSize(glm::vec2 ownSize) const {
+  return {ownSize.x - padding.left - padding.right, ownSize.y - padding.top - padding.bottom};
 }
 
 glm::vec2 LayoutGroup::AlignmentFractions() const {

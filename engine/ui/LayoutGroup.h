@@ -34,8 +34,9 @@ class LayoutGroup : public Behaviour {
 
  protected:
   std::vector<RectTransform*> Children() const;
-  // The content area inside the padding, measured from the top-left corner, y down.
-  glm::vec2 InnerSize() const;
+  glm::vec2 OwnSize() const;
+  // The content area inside the padding.
+  glm::vec2 InnerSize(glm::vec2 ownSize) const;
   // Fractions of the free space left of and above the content for the alignment.
   glm::vec2 AlignmentFractions() const;
   // Puts a child's rectangle at (x, y) from the top-left corner, y down, with that size.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/mat3x3.hpp>
 
@@ -28,6 +29,13 @@ glm::mat3 RotationScale(float radians, glm::vec2 scale) {
 }
 
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.f)); }
+
+// False for an element scaled to nothing, which has no inside.
+bool Invert(const glm::mat3& m, glm::mat3& inverse) {
+  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+  inverse = glm::inverse(m);
+  return true;
+}
 
 }  // namespace
 
@@ -56,6 +64,17 @@ RectTransform::Frame RectTransform::ParentFrame() const {
   return {glm::mat3(1.f), Rect{{0.f, 0.f}, Screen::size()}};
 }
 
+// A canvas at the top of the element tree covers the screen at its scale.
+std::optional<RectTransform::Frame> RectTransform::CanvasFrame() const {
+  if (parentRect()) return std::nullopt;
+  const Canvas* canvas = GetComponent<Canvas>();
+  if (!canvas) return std::nullopt;
+  const glm::vec2 screen = Screen::size();
+  const float scale = canvas->ScaleFor(screen);
+  const glm::vec2 size = screen / scale;
+  return Frame{Translation(screen * pivot) * RotationScale(0.f, {scale, scale}), Rect{-pivot * size, size}};
+}
+
 glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
   const glm::vec2 low = parent.min + anchorMin * parent.size;
   const glm::vec2 high = parent.min + anchorMax * parent.size;
@@ -63,16 +82,9 @@ glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-  if (const Canvas* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-    const float scale = canvas->scaleFactor();
-    const glm::vec2 size = canvas->size();
-    const glm::mat3 toScreen = Translation(Screen::size() * pivot) * RotationScale(0.f, {scale, scale});
-    return {toScreen, Rect{-pivot * size, size}};
-  }
+  if (auto canvas = CanvasFrame()) return *canvas;
   const Frame parent = ParentFrame();
-  const glm::vec2 low = parent.rect.min + anchorMin * parent.rect.size;
-  const glm::vec2 high = parent.rect.min + anchorMax * parent.rect.size;
-  const glm::vec2 size = high - low + sizeDelta;
+  const glm::vec2 size = SizeWithin(parent.rect.size);
   const glm::vec2 pivotAt = AnchorReference(parent.rect) + anchoredPosition();
   const glm::vec3 xAxis = transform().localRotation() * glm::vec3(1.f, 0.f, 0.f);
   const float angle = std::atan2(xAxis.y, xAxis.x);
@@ -106,20 +118,21 @@ Rect RectTransform::screenRect() const {
 glm::vec2 RectTransform::position() const { return Apply(ComputeFrame().toScreen, {0.f, 0.f}); }
 
 void RectTransform::SetPosition(glm::vec2 screenPoint) {
-  if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return;  // it covers the screen
+  if (CanvasFrame()) return;  // it covers the screen
   const Frame parent = ParentFrame();
-  const glm::mat3 inverse = glm::inverse(parent.toScreen);
-  SetAnchoredPosition(Apply(inverse, screenPoint) - AnchorReference(parent.rect));
+  glm::mat3 inverse;
+  if (Invert(parent.toScreen, inverse)) SetAnchoredPosition(Apply(inverse, screenPoint) - AnchorReference(parent.rect));
 }
 
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
-  return Apply(glm::inverse(ComputeFrame().toScreen), screenPoint);
+  glm::mat3 inverse;
+  return Invert(ComputeFrame().toScreen, inverse) ? Apply(inverse, screenPoint) : glm::vec2(0.f);
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
   const Frame f = ComputeFrame();
-  if (std::abs(glm::determinant(f.toScreen)) < 1e-12f) return false;  // scaled to nothing
-  return f.rect.Contains(Apply(glm::inverse(f.toScreen), screenPoint));
+  glm::mat3 inverse;
+  return Invert(f.toScreen, inverse) && f.rect.Contains(Apply(inverse, screenPoint));
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
@@ -42,6 +43,8 @@ class RectTransform : public Component {
 
   // The parent element, or none at a canvas or a root.
   RectTransform* parentRect() const;
+  // The element's size inside a parent rectangle of that size.
+  glm::vec2 SizeWithin(glm::vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
 
  private:
   struct Frame {
@@ -50,6 +53,7 @@ class RectTransform : public Component {
   };
   Frame ComputeFrame() const;
   Frame ParentFrame() const;
+  std::optional<Frame> CanvasFrame() const;
   glm::vec2 AnchorReference(const Rect& parent) const;
 };
 

@@ -30,7 +30,7 @@ class Selectable : public Behaviour {
   bool IsInteractable() const;
   State state() const;
   RectTransform* rectTransform() const;
-  // Puts the state's tint on the target graphic; the interface refreshes it every frame.
+  // Puts the state's tint on the target graphic; the interface refreshes it before drawing.
   void UpdateTint();
 
   void Awake() override;

@@ -24,10 +24,10 @@ void Toggle::SetIsOn(bool on) { Set(on, true); }
 void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-  if (ToggleGroup* old = group_.get()) old->Remove(*this);
+  if (ToggleGroup* old = group_.get()) old->toggles_.Remove(*this);
   group_ = group;
   if (!group) return;
-  group->Add(*this);
+  group->toggles_.Add(*this);
   if (isOn_ && group->isActiveAndEnabled()) group->NotifyToggleOn(*this);
 }
 
@@ -49,7 +49,7 @@ void Toggle::OnEnable() {
 void Toggle::Start() { UpdateGraphic(); }
 
 void Toggle::OnDestroy() {
-  if (ToggleGroup* g = group_.get()) g->Remove(*this);
+  if (ToggleGroup* g = group_.get()) g->toggles_.Remove(*this);
 }
 
 void Toggle::UpdateGraphic() {

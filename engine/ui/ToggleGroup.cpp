@@ -6,26 +6,13 @@
 
 namespace engine::ui {
 
-void ToggleGroup::Compact() {
-  std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
-}
-
-void ToggleGroup::Add(Toggle& toggle) {
-  Compact();
-  if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.emplace_back(&toggle);
-}
-
-void ToggleGroup::Remove(Toggle& toggle) {
-  std::erase_if(toggles_, [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; });
-}
-
 bool ToggleGroup::AnyTogglesOn() const {
-  return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
+  return std::any_of(toggles().begin(), toggles().end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> on;
-  for (const Ref<Toggle>& t : toggles_) {
+  for (const Ref<Toggle>& t : toggles()) {
     if (t && t->isOn()) on.push_back(t.get());
   }
   return on;
@@ -34,7 +21,7 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 void ToggleGroup::SetAllTogglesOff() {
   const bool allowed = allowSwitchOff;
   allowSwitchOff = true;
-  const std::vector<Ref<Toggle>> copy = toggles_;
+  const std::vector<Ref<Toggle>> copy = toggles();
   for (const Ref<Toggle>& t : copy) {
     if (t) t->SetIsOn(false);
   }
@@ -42,7 +29,7 @@ void ToggleGroup::SetAllTogglesOff() {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
-  const std::vector<Ref<Toggle>> copy = toggles_;
+  const std::vector<Ref<Toggle>> copy = toggles();
   for (const Ref<Toggle>& t : copy) {
     if (!t || t.get() == &toggle) continue;
     if (notify) {
@@ -54,9 +41,13 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
 }
 
 void ToggleGroup::Start() {
-  Compact();
-  if (allowSwitchOff || AnyTogglesOn() || toggles_.empty()) return;
-  toggles_.front()->SetIsOn(true);
+  if (allowSwitchOff || AnyTogglesOn()) return;
+  for (const Ref<Toggle>& t : toggles()) {
+    if (t) {
+      t->SetIsOn(true);
+      return;
+    }
+  }
 }
 
 }  // namespace engine::ui

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 
 namespace engine::ui {
 
@@ -19,17 +19,14 @@ class ToggleGroup : public Behaviour {
   void SetAllTogglesOff();
   // Switches every other toggle off.
   void NotifyToggleOn(Toggle& toggle, bool notify = true);
-  const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
+  const std::vector<Ref<Toggle>>& toggles() const { return toggles_.refs(); }
 
   // Without allowSwitchOff, the first toggle goes on when none is.
   void Start() override;
 
  private:
   friend class Toggle;
-  void Add(Toggle& toggle);
-  void Remove(Toggle& toggle);
-  void Compact();
-  std::vector<Ref<Toggle>> toggles_;
+  RefList<Toggle> toggles_;
 };
 
 }  // namespace engine::ui

@@ -43,17 +43,6 @@ void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
   for (Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), out);
 }
 
-template <typename T>
-void AddOnce(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
-}
-
-template <typename T>
-void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
-  std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &item; });
-}
-
 }  // namespace
 
 UiSystem::UiSystem() {
@@ -63,16 +52,16 @@ UiSystem::UiSystem() {
 
 UiSystem& UiSystem::Get() { return Engine::Current().Service<UiSystem>(); }
 
-void UiSystem::Register(Canvas& canvas) { AddOnce(canvases_, canvas); }
-void UiSystem::Unregister(Canvas& canvas) { RemoveFrom(canvases_, canvas); }
-void UiSystem::Register(Selectable& selectable) { AddOnce(selectables_, selectable); }
-void UiSystem::Unregister(Selectable& selectable) { RemoveFrom(selectables_, selectable); }
-void UiSystem::Register(LayoutGroup& group) { AddOnce(layoutGroups_, group); }
-void UiSystem::Unregister(LayoutGroup& group) { RemoveFrom(layoutGroups_, group); }
+void UiSystem::Register(Canvas& canvas) { canvases_.Add(canvas); }
+void UiSystem::Unregister(Canvas& canvas) { canvases_.Remove(canvas); }
+void UiSystem::Register(Selectable& selectable) { selectables_.Add(selectable); }
+void UiSystem::Unregister(Selectable& selectable) { selectables_.Remove(selectable); }
+void UiSystem::Register(LayoutGroup& group) { layoutGroups_.Add(group); }
+void UiSystem::Unregister(LayoutGroup& group) { layoutGroups_.Remove(group); }
 
 std::vector<Canvas*> UiSystem::canvases() const {
   std::vector<Canvas*> roots;
-  for (const Ref<Canvas>& c : canvases_) {
+  for (const Ref<Canvas>& c : canvases_.refs()) {
     if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c.get());
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -105,7 +94,7 @@ Graphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
 }
 
 void UiSystem::RebuildLayouts() {
-  const std::vector<Ref<LayoutGroup>> groups = layoutGroups_;
+  const std::vector<Ref<LayoutGroup>> groups = layoutGroups_.refs();
   for (const Ref<LayoutGroup>& g : groups) {
     if (g && g->isActiveAndEnabled()) g->Rebuild();
   }
@@ -118,7 +107,7 @@ void UiSystem::SetFocus(InputField* field) {
 }
 
 void UiSystem::RefreshTints() {
-  const std::vector<Ref<Selectable>> list = selectables_;
+  const std::vector<Ref<Selectable>> list = selectables_.refs();
   for (const Ref<Selectable>& s : list) {
     if (s) s->UpdateTint();
   }
@@ -136,7 +125,6 @@ void UiSystem::SampleInput() {
   input.SnapshotVirtualButtons();
   std::erase_if(records_, [](const auto& entry) { return !entry.second.pressed; });
   ProcessTyping();
-  RefreshTints();
 }
 
 void UiSystem::CameraStep(float) {

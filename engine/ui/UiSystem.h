@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Subsystem.h"
 #include "engine/ui/Rect.h"
 
@@ -36,7 +37,8 @@ struct OverlayLabel {
 // The interface service: canvases, layout, pointer events, text entry and the overlay. At the
 // start of each frame (after input sampling) it lays out, delivers the pointers' events to
 // the topmost targets and feeds typing to the focused field; after LateUpdate it lays out
-// again for drawing. The renderer walks DrawList() and overlay().
+// again and puts the controls' state tints on, for drawing. The renderer walks DrawList() and
+// overlay().
 class UiSystem : public Subsystem {
  public:
   UiSystem();
@@ -87,9 +89,9 @@ class UiSystem : public Subsystem {
   void ProcessTyping();
   void RefreshTints();
 
-  std::vector<Ref<Canvas>> canvases_;
-  std::vector<Ref<Selectable>> selectables_;
-  std::vector<Ref<LayoutGroup>> layoutGroups_;
+  RefList<Canvas> canvases_;
+  RefList<Selectable> selectables_;
+  RefList<LayoutGroup> layoutGroups_;
   std::map<int, PointerRecord> records_;
   Ref<InputField> focused_;
   std::vector<OverlayLabel> overlay_;

@@ -78,8 +78,9 @@ TEST_F(InputFieldTest, EditingEndsWithReturnOrAPressElsewhere) {
   EXPECT_EQ(clicks, 1);
 
   Tap(Screen({0.f, 0.f}));
-  field->gameObject().SetActive(false);
-  EXPECT_EQ(ended.size(), 3u);
+  field->gameObject().SetActive(false);  // ends editing without the call
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended.size(), 2u);
 }
 
 }  // namespace
