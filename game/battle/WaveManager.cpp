@@ -26,6 +26,19 @@ void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
   if (object) object->SetActive(visible);
 }
 
+// What a kill of each category counts as, by WaveEnemyType number.
+struct KillReport {
+  AchievementType achievement;
+  MissionType mission;
+};
+constexpr KillReport kKillReports[] = {
+    {AchievementType::EnemySoldier, MissionType::EnemySoldier},
+    {AchievementType::Tank, MissionType::Tank},
+    {AchievementType::Airplane, MissionType::Airplane},
+    {AchievementType::Boat, MissionType::Boat},
+    {AchievementType::Giant, MissionType::GroundEnemy},
+};
+
 // The template name a created enemy carries: its object name without "(Clone)", trimmed.
 std::string TemplateNameOf(const std::string& objectName) {
   std::string name = objectName;
@@ -153,14 +166,8 @@ engine::GameObject* WaveManager::SpawnEnemy(EnemySpawnInfo& enemyInfo) {
     engine::Log::Error("No safe spawn point for {}.", enemyInfo.enemyName);
     return nullptr;
   }
-  if (!enemyInfo.enemyTemplate) {
-    engine::Log::Error("Enemy row {} has no template.", enemyInfo.enemyName);
-    return nullptr;
-  }
-  engine::GameObject& enemy = Instantiate(*enemyInfo.enemyTemplate, point->position(), point->rotation());
-  if (enemyInfo.category != WaveEnemyType::Boat) enemiesAlive += 1;
-  activeEnemies.emplace_back(enemy);
-  return &enemy;
+  // Boats themselves are not counted; the soldiers they carry are.
+  return CreateEnemy(enemyInfo, *point, enemyInfo.category != WaveEnemyType::Boat);
 }
 
 engine::GameObject* WaveManager::SpawnAndRegisterEnemy(EnemySpawnInfo& enemyInfo, engine::Transform* spawnPoint) {
@@ -168,13 +175,16 @@ engine::GameObject* WaveManager::SpawnAndRegisterEnemy(EnemySpawnInfo& enemyInfo
     engine::Log::Error("No seat to create {} at.", enemyInfo.enemyName);
     return nullptr;
   }
+  return CreateEnemy(enemyInfo, *spawnPoint, true);
+}
+
+engine::GameObject* WaveManager::CreateEnemy(EnemySpawnInfo& enemyInfo, engine::Transform& point, bool counted) {
   if (!enemyInfo.enemyTemplate) {
     engine::Log::Error("Enemy row {} has no template.", enemyInfo.enemyName);
     return nullptr;
   }
-  engine::GameObject& enemy =
-      Instantiate(*enemyInfo.enemyTemplate, spawnPoint->position(), spawnPoint->rotation());
-  enemiesAlive += 1;
+  engine::GameObject& enemy = Instantiate(*enemyInfo.enemyTemplate, point.position(), point.rotation());
+  if (counted) enemiesAlive += 1;
   activeEnemies.emplace_back(enemy);
   return &enemy;
 }
@@ -315,29 +325,9 @@ void WaveManager::PayIntoProfile(const WaveResult& result, bool isVictory) {
     if (stat.killCount <= 0) continue;
     const EnemySpawnInfo* row = FindRowByEnemyName(stat.enemyName);
     if (!row) continue;
-    AchievementType achievement = AchievementType::EnemySoldier;
-    MissionType mission = MissionType::EnemySoldier;
-    switch (row->category) {
-      case WaveEnemyType::Soldier: break;
-      case WaveEnemyType::Tank:
-        achievement = AchievementType::Tank;
-        mission = MissionType::Tank;
-        break;
-      case WaveEnemyType::Plane:
-        achievement = AchievementType::Airplane;
-        mission = MissionType::Airplane;
-        break;
-      case WaveEnemyType::Boat:
-        achievement = AchievementType::Boat;
-        mission = MissionType::Boat;
-        break;
-      case WaveEnemyType::Boss:
-        achievement = AchievementType::Giant;
-        mission = MissionType::GroundEnemy;
-        break;
-    }
-    profile->TriggerAchievementEvent(achievement, stat.killCount);
-    if (missions) missions->TriggerMissionEvent(mission, stat.killCount);
+    const KillReport& report = kKillReports[static_cast<size_t>(row->category)];
+    profile->TriggerAchievementEvent(report.achievement, stat.killCount);
+    if (missions) missions->TriggerMissionEvent(report.mission, stat.killCount);
   }
 }
 
