@@ -23,8 +23,8 @@ void ReadKind(CatalogEntry& entry, game::Enemies& kind) {
   engine::AudioClipPtr clip = SoundLibrary::Get(shot);
   if (!clip) entry.Fault("no sound is called \"" + shot + "\"", "clip");
   kind.clip = {clip};
-  kind.clipdead = SoldierCries();
-  kind.MuzleFlash = &MuzzleFlashTemplate();
+  kind.clipdead = templates::SoldierCries();
+  kind.MuzleFlash = &templates::MuzzleFlash();
 }
 
 }  // namespace

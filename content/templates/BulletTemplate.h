@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 
-namespace content {
+namespace content::templates {
 
 // An enemy bullet: a small tracer carrying the Bullet behaviour. Pools copy it.
-const engine::Template& EnemyBulletTemplate();
+const engine::Template& EnemyBullet();
 
-}  // namespace content
+}  // namespace content::templates

@@ -5,7 +5,7 @@
 #include "content/SoldierCatalog.h"
 #include "engine/audio/Synth.h"
 
-namespace content {
+namespace content::templates {
 namespace {
 
 // A short shout falling in pitch, voiced through a throat-like band.
@@ -21,7 +21,7 @@ engine::AudioClipPtr Cry(int index, float pitch, float fall, float seconds, floa
 
 }  // namespace
 
-const engine::Template& MuzzleFlashTemplate() {
+const engine::Template& MuzzleFlash() {
   static const engine::Template flash{"MuzzleFlash", [](engine::GameObject& root) {
                                         root.transform().SetLocalScale(glm::vec3(0.3f));
                                       }};
@@ -36,8 +36,8 @@ const std::vector<engine::AudioClipPtr>& SoldierCries() {
 }
 
 std::shared_ptr<const game::EnemyScriptable> SoldierKinds() {
-  static const auto kinds = std::make_shared<const game::EnemyScriptable>(SoldierCatalog::Load());
+  static const auto kinds = std::make_shared<const game::EnemyScriptable>(content::SoldierCatalog::Load());
   return kinds;
 }
 
-}  // namespace content
+}  // namespace content::templates

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "game/enemies/EnemyScriptable.h"
 
-namespace content {
+namespace content::templates {
 
 // The flash at a muzzle; the shooter removes each copy after 2 s.
-const engine::Template& MuzzleFlashTemplate();
+const engine::Template& MuzzleFlash();
 
 // Death cries shared by every soldier kind; the first entry is never played, so it is a
 // quiet gasp and the other three are the cries heard.
@@ -19,4 +19,4 @@ const std::vector<engine::AudioClipPtr>& SoldierCries();
 // The soldier kinds of the game, read from the catalogue once and shared by every soldier.
 std::shared_ptr<const game::EnemyScriptable> SoldierKinds();
 
-}  // namespace content
+}  // namespace content::templates

@@ -32,7 +32,7 @@ TEST_F(SoldierCatalogTest, ShippedKindsAreTheFiveSoldiersInIndexOrder) {
     ASSERT_EQ(kind.clip.size(), 1u);
     EXPECT_NE(kind.clip[0], nullptr) << kind.name;
     EXPECT_GE(kind.clipdead.size(), 2u);
-    EXPECT_EQ(kind.MuzleFlash, &content::MuzzleFlashTemplate());
+    EXPECT_EQ(kind.MuzleFlash, &content::templates::MuzzleFlash());
   }
   EXPECT_EQ(kinds.enemys[3].clip[0]->name, "machinegun_shot");
   EXPECT_TRUE(Catalog::Load(SoldierCatalog::FILE_NAME).faults().empty());
@@ -59,7 +59,7 @@ TEST_F(SoldierCatalogTest, FaultyKindsAreLeftOutWithTheirReason) {
 }
 
 TEST_F(SoldierCatalogTest, CriesAreDistinctAndTheFirstIsTheQuietOne) {
-  const auto& cries = content::SoldierCries();
+  const auto& cries = content::templates::SoldierCries();
   ASSERT_EQ(cries.size(), 4u);
   for (size_t i = 1; i < cries.size(); ++i) {
     EXPECT_GT(cries[i]->length(), cries[0]->length());
