@@ -1,11 +1,17 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "game/enemies/EnemyScriptable.h"
+
+namespace engine {
+struct AnimatorController;
+}
 
 namespace content::templates {
 
@@ -18,5 +24,14 @@ const std::vector<engine::AudioClipPtr>& SoldierCries();
 
 // The soldier kinds of the game, read from the catalogue once and shared by every soldier.
 std::shared_ptr<const game::EnemyScriptable> SoldierKinds();
+
+// The soldier's animations: bools "run" and "idlecrouch"; triggers "fire", "jumpobstacle",
+// "die1".."die3", "Idle_Sit_Boat", "jumpdownboat1", "jumpdownboat2".
+std::shared_ptr<const engine::AnimatorController> SoldierAnimator();
+
+// One template per soldier kind, named after the kind, its enemyIndex the kind's place.
+const std::deque<engine::Template>& Soldiers();
+// The soldier template of that name, or none.
+const engine::Template* Soldier(std::string_view name);
 
 }  // namespace content::templates
