@@ -1,6 +1,7 @@
 #include "content/BattleScene.h"
 
 #include "content/EnemyCatalog.h"
+#include "content/SoldierBattlefield.h"
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
 #include "engine/core/GameObject.h"
@@ -161,6 +162,7 @@ void BuildBattleScene() {
   sounds.gameObject().SetActive(true);
   game::WaveManager& waves = WaveDirector();
   Interface(waves);
+  BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), GameObject::Find("Hud")->transform());
   // The director wakes last, when everything it refers to exists.
   waves.gameObject().SetActive(true);
 }

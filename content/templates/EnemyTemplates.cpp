@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "content/templates/SoldierTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 
 namespace content::templates {
@@ -19,11 +20,8 @@ engine::Template Figure(std::string name, float radius, float height) {
 
 const std::deque<engine::Template>& All() {
   static const std::deque<engine::Template> all{
-      Figure("Enemy Soldier", 0.4f, 1.8f), Figure("Pistol Soldier", 0.4f, 1.8f),
-      Figure("Shotgun Soldier", 0.4f, 1.8f), Figure("Machine Gunner", 0.4f, 1.8f),
-      Figure("Sniper", 0.4f, 1.8f),          Figure("Light Tank", 1.5f, 3.f),
-      Figure("Tank", 1.8f, 3.5f),            Figure("Airplane", 1.f, 6.f),
-      Figure("Landing Boat", 1.5f, 8.f),     Figure("Giant", 1.2f, 4.f),
+      Figure("Light Tank", 1.5f, 3.f),   Figure("Tank", 1.8f, 3.5f),  Figure("Airplane", 1.f, 6.f),
+      Figure("Landing Boat", 1.5f, 8.f), Figure("Giant", 1.2f, 4.f),
   };
   return all;
 }
@@ -31,6 +29,7 @@ const std::deque<engine::Template>& All() {
 }  // namespace
 
 const engine::Template* Enemy(std::string_view name) {
+  if (const engine::Template* soldier = Soldier(name)) return soldier;
   for (const engine::Template& t : All()) {
     if (t.name == name) return &t;
   }
