@@ -39,12 +39,15 @@ void Coast() {
   ground.AddComponent<engine::BoxCollider>()->size = {200.f, 1.f, 120.f};
 
   // Soldiers land at the waterline and walk up; tanks come from the flanks, planes from the sea.
-  SpawnPoints("SoldierSpawnPoints", {{-30, 0, 75, 180}, {-18, 0, 78, 180}, {-6, 0, 76, 180}, {6, 0, 77, 180},
-                                     {18, 0, 75, 180}, {30, 0, 78, 180}});
-  SpawnPoints("TankSpawnPoints", {{-60, 0, 70, 150}, {60, 0, 70, 210}});
+  // Points stand a little more than the free-point test's 2 m above the sand, so that the test
+  // sees the enemies already there rather than the ground; arrivals drop onto the beach.
+  constexpr float y = 2.05f;
+  SpawnPoints("SoldierSpawnPoints", {{-30, y, 75, 180}, {-18, y, 78, 180}, {-6, y, 76, 180}, {6, y, 77, 180},
+                                     {18, y, 75, 180}, {30, y, 78, 180}});
+  SpawnPoints("TankSpawnPoints", {{-60, y, 70, 150}, {60, y, 70, 210}});
   SpawnPoints("PlaneSpawnPoints", {{-80, 40, 160, 200}, {80, 45, 160, 160}});
-  SpawnPoints("BoatSpawnPoints", {{-25, 0, 130, 180}, {25, 0, 130, 180}});
-  SpawnPoints("BossSpawnPoints", {{0, 0, 80, 180}});
+  SpawnPoints("BoatSpawnPoints", {{-25, y, 130, 180}, {25, y, 130, 180}});
+  SpawnPoints("BossSpawnPoints", {{0, y, 80, 180}});
 
   GameObject& player = GameObject::Create("Player");
   player.tag = "Player";

@@ -13,6 +13,7 @@
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,11 @@ TEST(BattleSceneTest, OpensFromTheMenuShowsTheBannerAndComposesTheFirstWave) {
   }
   EXPECT_EQ(waves->waveText->text, "1" + engine::text::Shape("موج"));
   EXPECT_TRUE(waves->victoryPanelController);
+  // On an empty beach every point is free, so the free-point rule has something to choose.
+  world.Frame();
+  for (const auto& point : waves->enemyTypes.front().spawnPoints) {
+    EXPECT_FALSE(engine::Physics::CheckSphere(point->position(), 2.f)) << point->gameObject().name;
+  }
 
   world.Advance(2.1f);
   EXPECT_EQ(waves->debugWaveEnemyNames.size(), 5u);
