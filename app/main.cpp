@@ -1,13 +1,25 @@
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/SandboxScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Paths.h"
+
+#if QORVEX_HAS_DESKTOP
+#include "engine/platform/desktop/Window.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/desktop/GlRenderer.h"
+#endif
 
 namespace {
 
@@ -20,6 +32,11 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
+  --scene NAME         start in that scene (window default: sandbox)
+  --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
+                       after N frames, default 60; frames step a fixed 1/60 s)
+  --quality N          graphics quality 0, 1 (default) or 2
+  --no-vsync           do not wait for the display between frames
   --help               this text
 )";
 
@@ -29,6 +46,10 @@ struct Options {
   std::optional<double> seconds;
   uint64_t seed = 1;
   std::string dataDir;
+  std::string scene;
+  std::string screenshot;
+  int quality = 1;
+  bool vsync = true;
 };
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -71,6 +92,17 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.dataDir = argv[++i];
+    } else if (arg == "--scene" || arg == "--screenshot") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "qorvex: %s needs a name\n", argv[i]);
+        return 2;
+      }
+      (arg == "--scene" ? options.scene : options.screenshot) = argv[++i];
+    } else if (arg == "--quality") {
+      if (!value(number) || number < 0 || number > 2) return 2;
+      options.quality = static_cast<int>(number);
+    } else if (arg == "--no-vsync") {
+      options.vsync = false;
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -79,8 +111,23 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+constexpr float kStep = 1.0f / 60.0f;
+
+void RegisterScenes() { engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene); }
+
+// Builds the named scene now, so that the first frame already shows it.
+bool OpenScene(const std::string& name) {
+  if (name.empty()) return true;
+  if (engine::SceneManager::IndexOf(name) < 0) {
+    std::fprintf(stderr, "qorvex: no scene named %s\n", name.c_str());
+    return false;
+  }
+  engine::SceneManager::LoadScene(name);
+  engine::SceneManager::ProcessPendingLoad();
+  return true;
+}
+
 int RunHeadless(engine::Engine& engine, const Options& options) {
-  constexpr float kStep = 1.0f / 60.0f;
   long frameLimit = options.frames.value_or(-1);
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;
@@ -91,6 +138,65 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
               engine.time().time, wall);
   return 0;
 }
+
+#if QORVEX_HAS_DESKTOP
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+// The window's loop: events, one engine frame of the measured time (the renderer draws at its
+// end), the swap. A screenshot run steps a fixed 1/60 s so that its picture can be repeated.
+int RunWindowed(engine::Engine& engine, const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  // Software GL allocates and frees large vertex buffers on every draw; keeping freed memory
+  // in the process spares the kernel a page fault per touched page, every frame.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  const bool capture = !options.screenshot.empty();
+  engine::desktop::WindowOptions windowOptions;
+  windowOptions.vsync = options.vsync && !capture;
+  if (getenv("QW")) { windowOptions.width = atoi(getenv("QW")); windowOptions.height = windowOptions.width * 9 / 16; }
+  auto window = engine::desktop::Window::Open(windowOptions);
+  if (!window) {
+    std::fputs("qorvex: no window could be opened (no display?); --headless runs without one\n", stderr);
+    return 1;
+  }
+  auto owned = std::make_unique<engine::desktop::GlRenderer>(*window);
+  engine::desktop::GlRenderer& renderer = *owned;
+  engine.AddService(std::move(owned));
+  renderer.SetQuality(options.quality);
+  if (!OpenScene(options.scene.empty() ? "sandbox" : options.scene)) return 2;
+
+  long frameLimit = options.frames.value_or(capture ? 60 : -1);
+  std::vector<double> frameTimes;
+  const auto start = Clock::now();
+  auto last = start;
+  long frame = 0;
+  for (; frameLimit < 0 || frame < frameLimit; ++frame) {
+    if (!window->PumpEvents()) break;
+    if (options.seconds && engine.time().time >= *options.seconds) break;
+    const auto now = Clock::now();
+    // A stall (a dragged window, a debugger) must not fling the simulation forward.
+    const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+    last = now;
+    engine.Frame(capture ? kStep : measured);
+    if (capture && frame + 1 == frameLimit) {
+      glm::ivec2 size;
+      const auto pixels = renderer.ReadPixels(size);
+      if (!engine::Screenshot::WritePng(options.screenshot, size.x, size.y, pixels)) return 1;
+    }
+    window->Swap();
+    frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms\n", frame,
+              engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99));
+  return 0;
+}
+#endif
 
 }  // namespace
 
@@ -105,8 +211,12 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
 
-  if (!options.headless) {
-    engine::Log::Warning("This build has no window yet; running headless");
-  }
+  RegisterScenes();
+#if QORVEX_HAS_DESKTOP
+  if (!options.headless) return RunWindowed(engine, options);
+#else
+  if (!options.headless) engine::Log::Warning("This build has no window; running headless");
+#endif
+  if (!OpenScene(options.scene)) return 2;
   return RunHeadless(engine, options);
 }

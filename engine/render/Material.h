@@ -23,7 +23,7 @@ class Material {
   glm::vec2 scrollSpeed{0.f};
   // Blended by its alpha, drawn after the opaque surfaces and farthest first.
   bool transparent = false;
-  // Ignores the light and the fog's darkening: flashes, markers, the sky's own objects.
+  // Ignores the light (full colour everywhere): flashes, markers, glowing things.
   bool unlit = false;
   float specular = 0.f;  // highlight strength of the sun, 0..1
   float shininess = 32.f;

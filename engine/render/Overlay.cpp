@@ -6,6 +6,9 @@ namespace engine {
 
 Overlay& Overlay::Current() { return Engine::Current().Service<Overlay>(); }
 
+float Overlay::screenWidth() { return Current().width_; }
+float Overlay::screenHeight() { return Current().height_; }
+
 void Overlay::DrawRect(ScreenRect rect, glm::vec4 color) {
   Command c;
   c.rect = rect;

@@ -39,12 +39,22 @@ class Overlay : public Subsystem {
   static void DrawText(ScreenRect rect, std::string_view text, glm::vec4 color = glm::vec4(1.f),
                        float fontSize = 14.f, Align align = Align::Left);
 
+  // Size in pixels of the screen drawn on, as the renderer last reported it.
+  static float screenWidth();
+  static float screenHeight();
+  void SetScreenSize(float width, float height) {
+    width_ = width;
+    height_ = height;
+  }
+
   const std::vector<Command>& commands() const { return commands_; }
   void SampleInput() override { commands_.clear(); }
 
  private:
   static Overlay& Current();
   std::vector<Command> commands_;
+  float width_ = 1920.f;
+  float height_ = 1080.f;
 };
 
 }  // namespace engine

@@ -24,7 +24,6 @@ class RenderSettings : public Subsystem {
   glm::vec3 skyTop{0.24f, 0.44f, 0.74f};
   glm::vec3 skyHorizon{0.74f, 0.80f, 0.86f};
   glm::vec3 skyBottom{0.42f, 0.44f, 0.46f};
-  float sunSize = 0.9996f;  // cosine of the sun disc's radius; 1 hides it
 
   static RenderSettings& Current();
 
