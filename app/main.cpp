@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/SandboxScene.h"
+#include "content/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --frames N           stop after N frames
   --seconds S          stop after S seconds of simulated time
   --seed N             seed of the random source (default 1)
+  --export-sounds DIR  write the game's sounds as WAV files into DIR and stop
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
@@ -50,6 +52,7 @@ struct Options {
   std::string screenshot;
   int quality = 1;
   bool vsync = true;
+  std::string exportSounds;
 };
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -86,6 +89,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     } else if (arg == "--seed") {
       if (!value(number) || number < 0) return 2;
       options.seed = static_cast<uint64_t>(number);
+    } else if (arg == "--export-sounds") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --export-sounds needs a folder\n", stderr);
+        return 2;
+      }
+      options.exportSounds = argv[++i];
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc) {
         std::fputs("qorvex: --data-dir needs a folder\n", stderr);
@@ -203,6 +212,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (auto code = Parse(argc, argv, options)) return *code;
+  if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
   engine::EngineConfig config;

@@ -158,6 +158,8 @@ void Prefs::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
+  } else if (it->second == value) {
+    return;  // unchanged: write-through saves stay cheap
   } else {
     it->second = std::move(value);
   }

@@ -47,6 +47,11 @@ TEST(PrefsTest, TypedValuesWithDefaults) {
   EXPECT_FLOAT_EQ(prefs->GetFloat("Coins", 2.5f), 2.5f);
   EXPECT_EQ(prefs->GetString("Coins", "none"), "none");
   EXPECT_TRUE(prefs->HasKey("Coins"));
+  prefs->Save();
+  prefs->SetInt("Coins", 250);  // unchanged values do not make a save write anything
+  EXPECT_EQ(prefs->pendingChanges(), 0u);
+  prefs->SetFloat("Coins", 250.f);  // a change of type is a change
+  EXPECT_EQ(prefs->pendingChanges(), 1u);
   prefs->DeleteKey("Coins");
   EXPECT_FALSE(prefs->HasKey("Coins"));
 }
