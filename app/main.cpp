@@ -17,6 +17,8 @@
 #include "engine/platform/Paths.h"
 
 #if QORVEX_HAS_DESKTOP
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/desktop/OpenAlBackend.h"
 #include "engine/platform/desktop/Window.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/desktop/GlRenderer.h"
@@ -167,7 +169,6 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
   const bool capture = !options.screenshot.empty();
   engine::desktop::WindowOptions windowOptions;
   windowOptions.vsync = options.vsync && !capture;
-  if (getenv("QW")) { windowOptions.width = atoi(getenv("QW")); windowOptions.height = windowOptions.width * 9 / 16; }
   auto window = engine::desktop::Window::Open(windowOptions);
   if (!window) {
     std::fputs("qorvex: no window could be opened (no display?); --headless runs without one\n", stderr);
@@ -177,6 +178,10 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
   renderer.SetQuality(options.quality);
+  // A screenshot run stays silent; otherwise the device, when there is one, replaces the null one.
+  if (!capture) {
+    if (auto device = engine::desktop::OpenAlBackend::Open()) engine::AudioSystem::Current().SetBackend(std::move(device));
+  }
   if (!OpenScene(options.scene.empty() ? "sandbox" : options.scene)) return 2;
 
   long frameLimit = options.frames.value_or(capture ? 60 : -1);

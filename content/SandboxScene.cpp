@@ -1,10 +1,15 @@
 #include "content/SandboxScene.h"
 
 #include <cmath>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <glm/common.hpp>
 
+#include "content/SoundLibrary.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -76,6 +81,28 @@ class BeachWalker : public engine::Behaviour {
   glm::vec3 origin_{0.f};
 };
 
+// Shells landing on the beach every few seconds: fire, smoke and the bang.
+class Shelling : public engine::Behaviour {
+ public:
+  float firstAt = 1.85f;
+  float interval = 3.f;
+  std::vector<engine::ParticleSystem*> effects;
+
+  void Update() override {
+    next_ = std::max(next_, firstAt);
+    if (engine::Time::time() < next_) return;
+    next_ += interval;
+    for (engine::ParticleSystem* p : effects) {
+      p->Stop();
+      p->Play();
+    }
+    if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(SoundLibrary::Get("explosion"));
+  }
+
+ private:
+  float next_ = 0.f;
+};
+
 // The battle display of the sandbox: the wave label, as the game shows it.
 class WaveLabel : public engine::Behaviour {
  public:
@@ -100,8 +127,9 @@ void BuildLookOfTheDay() {
   s.fogColor = {0.70f, 0.77f, 0.84f};
   s.fogStart = 30.f;
   s.fogEnd = 320.f;
-  s.ambientSky = {0.42f, 0.48f, 0.58f};
-  s.ambientGround = {0.30f, 0.27f, 0.22f};
+  s.ambientSky = {0.52f, 0.57f, 0.66f};
+  s.ambientGround = {0.40f, 0.36f, 0.30f};
+  s.ambientIntensity = 1.25f;
 
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetEulerAngles({32.f, 125.f, 0.f});
@@ -111,14 +139,15 @@ void BuildLookOfTheDay() {
 
   GameObject& camera = GameObject::Create("Main Camera");
   camera.tag = "MainCamera";
-  camera.transform().SetPosition({-36.f, 13.f, -14.f});
-  camera.transform().SetEulerAngles({17.f, 48.f, 0.f});
+  camera.transform().SetPosition({-21.f, 9.f, -9.f});
+  camera.transform().SetEulerAngles({15.f, 36.f, 0.f});
+  camera.AddComponent<engine::AudioListener>();
 }
 
 void BuildCoast() {
   auto terrain = Mesh::Terrain(260.f, 200.f, 64, [](float x, float z) { return SandboxGroundHeight(x, z + 30.f); }, 6.f);
   for (engine::Vertex& v : terrain->vertices) {
-    const glm::vec3 sand(0.86f, 0.78f, 0.58f), wetSand(0.62f, 0.55f, 0.42f), grass(0.36f, 0.50f, 0.22f);
+    const glm::vec3 sand(0.78f, 0.70f, 0.52f), wetSand(0.62f, 0.55f, 0.42f), grass(0.36f, 0.50f, 0.22f);
     const float h = v.position.y;
     const float steep = 1.f - v.normal.y;
     glm::vec3 c = glm::mix(wetSand, sand, engine::math::Clamp01((h + 0.2f) / 0.8f));
@@ -143,7 +172,13 @@ void BuildCoast() {
   sea->waveHeight = 0.22f;
   sea->waveLength = 11.f;
   sea->waveSpeed = 1.3f;
-  Solid("Sea", Mesh::Water(420.f, 360.f, 40, 9.f), sea, {0.f, 0.f, 170.f}).tag = "water";
+  GameObject& water = Solid("Sea", Mesh::Water(420.f, 360.f, 40, 9.f), sea, {0.f, 0.f, 170.f});
+  water.tag = "water";
+  auto* surf = water.AddComponent<engine::AudioSource>();
+  surf->clip = SoundLibrary::Get("sea_ambience_loop");
+  surf->loop = true;
+  surf->volume = 0.5f;
+  surf->Play();
 }
 
 void BuildBunker(int index, glm::vec3 at) {
@@ -157,22 +192,23 @@ void BuildBunker(int index, glm::vec3 at) {
   root.tag = "StoneWall";
   root.transform().SetPosition(at);
   engine::Transform* p = &root.transform();
+  // A covered back half and an open firing step behind a low front wall topped with sandbags.
   Solid("Floor", Mesh::Box({7.f, 0.4f, 5.f}), concrete, {0.f, 0.2f, 0.f}, p);
-  Solid("Front", Mesh::Box({7.f, 1.3f, 0.7f}), concrete, {0.f, 1.05f, 2.2f}, p);
-  Solid("Left", Mesh::Box({0.7f, 2.4f, 5.f}), concrete, {-3.2f, 1.6f, 0.f}, p);
-  Solid("Right", Mesh::Box({0.7f, 2.4f, 5.f}), concrete, {3.2f, 1.6f, 0.f}, p);
-  Solid("Back", Mesh::Box({7.f, 2.4f, 0.6f}), concrete, {0.f, 1.6f, -2.2f}, p);
-  Solid("Roof", Mesh::Box({7.8f, 0.5f, 5.8f}), concrete, {0.f, 3.05f, -0.2f}, p);
+  Solid("Front", Mesh::Box({7.f, 1.2f, 0.7f}), concrete, {0.f, 1.f, 2.2f}, p);
+  Solid("Left", Mesh::Box({0.7f, 2.6f, 5.f}), concrete, {-3.2f, 1.7f, 0.f}, p);
+  Solid("Right", Mesh::Box({0.7f, 2.6f, 5.f}), concrete, {3.2f, 1.7f, 0.f}, p);
+  Solid("Back", Mesh::Box({7.f, 2.6f, 0.6f}), concrete, {0.f, 1.7f, -2.2f}, p);
+  Solid("Roof", Mesh::Box({7.8f, 0.45f, 3.2f}), concrete, {0.f, 3.2f, -1.1f}, p);
   for (int i = 0; i < 5; ++i) {
     const float x = -2.6f + 1.3f * static_cast<float>(i);
-    Solid("Sandbag", Mesh::Capsule(0.28f, 1.25f, 10, 3), sandbag, {x, 1.95f, 2.4f}, p)
+    Solid("Sandbag", Mesh::Capsule(0.28f, 1.25f, 10, 3), sandbag, {x, 1.85f, 2.3f}, p)
         .transform()
         .SetLocalEulerAngles({0.f, 0.f, 90.f});
   }
-  Solid("Post", Mesh::Cylinder(0.12f, 1.9f, 10), timber, {-1.8f, 2.45f, 2.3f}, p);
-  Solid("Post", Mesh::Cylinder(0.12f, 1.9f, 10), timber, {1.8f, 2.45f, 2.3f}, p);
-  Solid("Gun", Mesh::Cylinder(0.09f, 1.6f, 10), Material::Colored({0.12f, 0.12f, 0.13f, 1.f}, "Steel"),
-        {0.f, 1.95f, 2.9f}, p)
+  Solid("Post", Mesh::Cylinder(0.14f, 2.4f, 10), timber, {-2.6f, 1.8f, 0.4f}, p);
+  Solid("Post", Mesh::Cylinder(0.14f, 2.4f, 10), timber, {2.6f, 1.8f, 0.4f}, p);
+  Solid("Gun", Mesh::Cylinder(0.09f, 1.8f, 10), Material::Colored({0.12f, 0.12f, 0.13f, 1.f}, "Steel"),
+        {0.f, 2.2f, 2.6f}, p)
       .transform()
       .SetLocalEulerAngles({90.f, 0.f, 0.f});
 }
@@ -204,26 +240,29 @@ void BuildExplosion(glm::vec3 at) {
 
   GameObject& fire = GameObject::Create("Fire", &root.transform());
   auto* flash = fire.AddComponent<engine::ParticleSystem>();
-  flash->duration = 2.5f;
+  flash->Stop();
+  flash->looping = false;
+  flash->duration = 1.f;
   flash->rateOverTime = 0.f;
   flash->bursts = {{0.f, 60}};
   flash->startLifetime = {0.5f, 1.4f};
   flash->startSpeed = {3.f, 9.f};
-  flash->startSize = {0.8f, 1.8f};
-  flash->endSizeScale = 2.2f;
+  flash->startSize = {1.f, 2.2f};
+  flash->endSizeScale = 2.f;
   flash->coneAngle = 70.f;
   flash->shapeRadius = 0.6f;
-  flash->startColor = {1.f, 0.78f, 0.35f, 1.f};
-  flash->endColor = {0.9f, 0.25f, 0.05f, 0.f};
+  flash->startColor = {1.f, 0.86f, 0.45f, 1.f};
+  flash->endColor = {0.85f, 0.22f, 0.04f, 0.f};
   flash->gravity = {0.f, 2.f, 0.f};
   flash->drag = 2.f;
-  flash->additive = true;
 
   GameObject& smokeObject = GameObject::Create("Smoke", &root.transform());
   auto* smoke = smokeObject.AddComponent<engine::ParticleSystem>();
-  smoke->duration = 2.5f;
+  smoke->Stop();
+  smoke->looping = false;
+  smoke->duration = 2.f;
   smoke->rateOverTime = 14.f;
-  smoke->bursts = {{0.05f, 25}};
+  smoke->bursts = {{0.3f, 25}};
   smoke->startLifetime = {2.5f, 4.f};
   smoke->startSpeed = {1.f, 3.f};
   smoke->startSize = {1.2f, 2.4f};
@@ -231,10 +270,16 @@ void BuildExplosion(glm::vec3 at) {
   smoke->endSizeScale = 3.f;
   smoke->coneAngle = 35.f;
   smoke->shapeRadius = 0.8f;
-  smoke->startColor = {0.30f, 0.28f, 0.26f, 0.75f};
+  smoke->startColor = {0.30f, 0.28f, 0.26f, 0.7f};
   smoke->endColor = {0.55f, 0.55f, 0.55f, 0.f};
   smoke->gravity = {0.6f, 0.9f, 0.f};
   smoke->drag = 0.6f;
+
+  auto* bang = root.AddComponent<engine::AudioSource>();
+  bang->spatialBlend = 1.f;
+  bang->minDistance = 15.f;
+  auto* shelling = root.AddComponent<Shelling>();
+  shelling->effects = {flash, smoke};
 }
 
 // A landing boat burnt out at the waterline, still smoking.
@@ -279,7 +324,7 @@ void BuildSandboxScene() {
     BuildBunker(i, {x, SandboxGroundHeight(x, 4.f) - 0.3f, 4.f});
   }
   BuildFigures();
-  BuildExplosion({5.f, SandboxGroundHeight(5.f, 12.f) + 0.2f, 12.f});
+  BuildExplosion({-13.f, SandboxGroundHeight(-13.f, 10.f) + 0.2f, 10.f});
   BuildWreck({-10.f, SandboxGroundHeight(-10.f, 17.f) + 0.3f, 17.f});
   GameObject::Create("Battle Display").AddComponent<WaveLabel>();
 }

@@ -1,5 +1,3 @@
-#include <string>
-#include <cstdlib>
 #include "engine/render/desktop/GlRenderer.h"
 
 #include <algorithm>
@@ -487,11 +485,10 @@ void GlRenderer::Render() {
   const glm::vec3 fog = RenderSettings::Current().fogColor;
   glClearColor(fog.r, fog.g, fog.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  static const std::string skip = getenv("QSKIP") ? getenv("QSKIP") : "";
-  if (skip.find('o') == std::string::npos) DrawMeshes(opaque, light);
-  if (skip.find('s') == std::string::npos) DrawSky(light);
-  if (skip.find('t') == std::string::npos) DrawMeshes(transparent, light);
-  if (skip.find('p') == std::string::npos) DrawParticles();
+  DrawMeshes(opaque, light);
+  DrawSky(light);
+  DrawMeshes(transparent, light);
+  DrawParticles();
 
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
