@@ -95,11 +95,7 @@ GlRenderer::GlRenderer(Window& window)
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [key, m] : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& [key, m] : meshes_) Release(m);
   ReleaseTargets();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
@@ -133,14 +129,18 @@ RenderView GlRenderer::FindView(float aspect) {
   return v;
 }
 
+void GlRenderer::Release(GpuMesh& gpu) {
+  if (!gpu.vao) return;
+  glDeleteBuffers(1, &gpu.vbo);
+  glDeleteBuffers(1, &gpu.ibo);
+  glDeleteVertexArrays(1, &gpu.vao);
+  gpu.vao = gpu.vbo = gpu.ibo = 0;
+}
+
 GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   GpuMesh& gpu = meshes_[mesh.get()];
   if (gpu.source.expired() || gpu.source.lock() != mesh) {
-    if (gpu.vao) {
-      glDeleteBuffers(1, &gpu.vbo);
-      glDeleteBuffers(1, &gpu.ibo);
-      glDeleteVertexArrays(1, &gpu.vao);
-    }
+    Release(gpu);
     gpu = GpuMesh{mesh};
   }
   if (gpu.vao && gpu.version == mesh->version()) return &gpu;
@@ -507,9 +507,7 @@ void GlRenderer::Render() {
     textures_.Collect();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired()) {
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        glDeleteVertexArrays(1, &it->second.vao);
+        Release(it->second);
         it = meshes_.erase(it);
       } else {
         ++it;

@@ -93,6 +93,7 @@ class GlRenderer : public Subsystem {
   };
 
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+  static void Release(GpuMesh& gpu);
   void EnsureTargets(glm::ivec2 size);
   void ReleaseTargets();
   void CollectDraws(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -17,6 +18,8 @@ struct MeshCase {
   std::function<std::shared_ptr<Mesh>()> make;
   glm::vec3 size;  // expected extent of the bounds
 };
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class GeneratedMeshTest : public ::testing::TestWithParam<MeshCase> {};
 
@@ -43,11 +46,13 @@ TEST_P(GeneratedMeshTest, IsClosedUnderItsIndicesAndWindsWithItsNormals) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(extent[k], GetParam().size[k], 1e-3f) << GetParam().name << " axis " << k;
 }
 
-// Closed shapes have normals that point away from their centre.
-TEST_P(GeneratedMeshTest, NormalsPointOutwardOnClosedShapes) {
-  if (GetParam().size.y == 0.f) GTEST_SKIP() << "flat";
+// Closed shapes centred on the origin have normals that point away from it (flat ones point up).
+TEST_P(GeneratedMeshTest, NormalsPointOutward) {
   const auto mesh = GetParam().make();
-  for (const auto& v : mesh->vertices) EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << GetParam().name;
+  for (const auto& v : mesh->vertices) {
+    const glm::vec3 outward = GetParam().size.y == 0.f ? glm::vec3(0.f, 1.f, 0.f) : v.position;
+    EXPECT_GE(glm::dot(v.normal, outward), -1e-4f) << GetParam().name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
