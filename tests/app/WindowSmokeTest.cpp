@@ -50,7 +50,11 @@ TEST(WindowSmokeTest, SandboxScreenshotShowsTheCoastAndTheLabel) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("qorvex-shot-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto png = dir / "shot.png";
-  const std::string command = prefix + QORVEX_BINARY + " --scene sandbox --frames 20 --screenshot " + png.string() +
+  // Mesa unloads its driver when the window closes, so the leak checker of a sanitized build
+  // cannot tell the driver's own leftovers from ours: it stays off for this one child.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string command = env + prefix + QORVEX_BINARY + " --scene sandbox --frames 20 --screenshot " + png.string() +
                               " --data-dir " + dir.string() + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   if (!std::filesystem::exists(png)) {
