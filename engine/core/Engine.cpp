@@ -87,21 +87,21 @@ void Engine::Frame(float dt) {
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
 
-  for (auto& s : subsystems_) s->SampleInput();
+  ForEachService([](Subsystem& s) { s.SampleInput(); });
   RunFixedSteps();
   RunStarts();
-  for (auto& s : subsystems_) s->NavigationStep(time_.deltaTime);
+  ForEachService([this](Subsystem& s) { s.NavigationStep(time_.deltaTime); });
   RunUpdates();
   ResumeRoutines();
   RunTimers();
-  for (auto& s : subsystems_) s->TweenStep(time_.deltaTime, time_.unscaledDeltaTime);
-  for (auto& s : subsystems_) s->AnimationStep(time_.deltaTime);
+  ForEachService([this](Subsystem& s) { s.TweenStep(time_.deltaTime, time_.unscaledDeltaTime); });
+  ForEachService([this](Subsystem& s) { s.AnimationStep(time_.deltaTime); });
   RunLateUpdates();
-  for (auto& s : subsystems_) s->CameraStep(time_.deltaTime);
+  ForEachService([this](Subsystem& s) { s.CameraStep(time_.deltaTime); });
   ProcessDestroys();
   SceneManager::ProcessPendingLoad();
   CompactLists();
-  for (auto& s : subsystems_) s->Present();
+  ForEachService([](Subsystem& s) { s.Present(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -111,7 +111,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + 1e-7 >= step) {
     fixedAccumulator_ -= step;
     time_.inFixedStep = true;
-    for (auto& s : subsystems_) s->PhysicsStep(time_.fixedDeltaTime);
+    ForEachService([this](Subsystem& s) { s.PhysicsStep(time_.fixedDeltaTime); });
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
       Behaviour* b = behaviours_[i];

@@ -78,6 +78,12 @@ class Engine {
   void DestroyAllObjects();
 
  private:
+  // By index: a callback inside one service may start another.
+  template <typename Fn>
+  void ForEachService(Fn&& fn) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
+  }
+
   friend class Object;
   friend class GameObject;
   friend class Behaviour;

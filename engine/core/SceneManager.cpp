@@ -133,14 +133,14 @@ void SceneManager::BuildScene(int buildIndex) {
   }
   engine.ProcessDestroys();
   engine.CompactLists();
-  for (auto& s : engine.subsystems_) s->OnSceneUnloaded();
+  engine.ForEachService([](Subsystem& s) { s.OnSceneUnloaded(); });
 
   SceneRegistry& reg = Registry();
   reg.activeIndex = buildIndex;
   const SceneDefinition& def = reg.buildList[static_cast<size_t>(buildIndex)];
   Log::Info("Loading scene {} \"{}\"", buildIndex, def.name);
   if (def.build) def.build();
-  for (auto& s : engine.subsystems_) s->OnSceneLoaded();
+  engine.ForEachService([](Subsystem& s) { s.OnSceneLoaded(); });
   reg.sceneLoaded.Invoke(buildIndex);
 }
 

@@ -1,0 +1,39 @@
+#include "engine/navigation/NavMesh.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavigationWorld.h"
+
+namespace engine {
+namespace {
+NavigationWorld& World() { return Engine::Current().Service<NavigationWorld>(); }
+}  // namespace
+
+float NavMeshPath::length() const {
+  float sum = 0.f;
+  for (size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
+  return sum;
+}
+
+bool NavMesh::SamplePosition(glm::vec3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
+  return World().SamplePosition(sourcePosition, hit, maxDistance, areaMask);
+}
+
+bool NavMesh::FindClosestEdge(glm::vec3 sourcePosition, NavMeshHit& hit, int areaMask) {
+  return World().FindClosestEdge(sourcePosition, hit, areaMask);
+}
+
+bool NavMesh::CalculatePath(glm::vec3 sourcePosition, glm::vec3 targetPosition, int areaMask, NavMeshPath& path) {
+  return World().CalculatePath(sourcePosition, targetPosition, areaMask, path);
+}
+
+bool NavMesh::Bake(const NavMeshBuildSettings& settings) { return World().Bake(settings); }
+
+void NavMesh::SetData(std::shared_ptr<const NavMeshData> data) { World().SetData(std::move(data)); }
+
+std::shared_ptr<const NavMeshData> NavMesh::data() { return World().data(); }
+
+NavMeshTriangulation NavMesh::CalculateTriangulation() { return World().CalculateTriangulation(); }
+
+}  // namespace engine

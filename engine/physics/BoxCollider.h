@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.f};
+  ColliderShape Shape() const override;
+};
+
+}  // namespace engine

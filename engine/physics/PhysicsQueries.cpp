@@ -1,0 +1,301 @@
+// Ray casts, sphere sweeps and sphere overlaps of PhysicsWorld.
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+namespace {
+
+bool Accepts(const ColliderRecord& r, int layerMask, bool hitTriggers) {
+  if (!r.btShape) return false;
+  if (r.trigger && !hitTriggers) return false;
+  const int layer = r.collider->gameObject().layer & 31;
+  return (static_cast<unsigned>(layerMask) >> layer) & 1u;
+}
+
+btTransform WorldOf(const ColliderRecord& r) {
+  return r.child() ? r.body->body->getWorldTransform() * r.pose : r.object->getWorldTransform();
+}
+
+btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+  const btVector3 ab = b - a;
+  const btScalar len2 = ab.length2();
+  if (len2 <= 0.f) return a;
+  const btScalar t = std::clamp((p - a).dot(ab) / len2, btScalar(0), btScalar(1));
+  return a + ab * t;
+}
+
+// Nearest point of a triangle to p (Ericson, Real-Time Collision Detection 5.1.5).
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct NearTriangle : btTriangleCallback {
+  btVector3 p;
+  btScalar radius2;
+  bool found = false;
+  NearTriangle(const btVector3& point, btScalar radius) : p(point), radius2(radius * radius) {}
+  void processTriangle(btVector3* t, int, int) override {
+    if (!found) found = (ClosestOnTriangle(p, t[0], t[1], t[2]) - p).length2() <= radius2;
+  }
+};
+
+// Exact test of a sphere against a collider's shape at a world pose; touching counts.
+bool SphereTouches(const ColliderRecord& r, const btTransform& world, const btVector3& center, btScalar radius) {
+  const ColliderShape& s = r.shape;
+  const btVector3 p = world.invXform(center);
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const btVector3 h = ToBt(s.halfExtents);
+      const btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                        std::clamp(p.z(), -h.z(), h.z()));
+      return (p - q).length2() <= radius * radius;
+    }
+    case ColliderShape::Kind::Sphere: {
+      const btScalar reach = s.radius + radius;
+      return p.length2() <= reach * reach;
+    }
+    case ColliderShape::Kind::Capsule: {
+      btVector3 a(0, 0, 0), b(0, 0, 0);
+      a[s.axis] = -s.halfSegment;
+      b[s.axis] = s.halfSegment;
+      const btScalar reach = s.radius + radius;
+      return (ClosestOnSegment(p, a, b) - p).length2() <= reach * reach;
+    }
+    case ColliderShape::Kind::Mesh: {
+      NearTriangle near(p, radius);
+      const btVector3 extent(radius, radius, radius);
+      static_cast<const btConcaveShape*>(r.btShape.get())->processAllTriangles(&near, p - extent, p + extent);
+      return near.found;
+    }
+  }
+  return false;
+}
+
+// Objects a query may look into; bodies are looked into child by child later.
+bool MayHold(const btBroadphaseProxy* proxy, int layerMask, bool hitTriggers) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() == kColliderObject) {
+    return Accepts(*static_cast<const ColliderRecord*>(o->getUserPointer()), layerMask, hitTriggers);
+  }
+  return o->getUserIndex() == kBodyObject;
+}
+
+struct Query {
+  int layerMask;
+  bool hitTriggers;
+  btVector3 from;
+  btVector3 direction;
+  btScalar length;
+  btScalar radius;
+  std::vector<RaycastHit>* all = nullptr;
+  RaycastHit best;
+  bool found = false;
+
+  // Returns the new closest fraction for Bullet to prune with.
+  btScalar Offer(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, btVector3 normal,
+                 const btVector3& point, btScalar fraction, btScalar closest) {
+    const int child = info ? info->m_triangleIndex : -1;
+    const ColliderRecord* r = PhysicsWorld::Impl::Resolve(object, child);
+    if (!r || !Accepts(*r, layerMask, hitTriggers)) return closest;
+    if (normal.dot(direction) >= 0) return closest;  // a back face, or the way out of a shape
+    if (SphereTouches(*r, WorldOf(*r), from, radius)) return closest;  // started inside it
+    RaycastHit hit{r->collider, ToGlm(point), ToGlm(normal.normalized()), fraction * length};
+    if (all) {
+      all->push_back(hit);
+      return closest;
+    }
+    if (fraction < closest) {
+      best = hit;
+      found = true;
+      return fraction;
+    }
+    return closest;
+  }
+};
+
+struct RayQuery : btCollisionWorld::RayResultCallback {
+  Query& q;
+  explicit RayQuery(Query& query) : q(query) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHold(proxy, q.layerMask, q.hitTriggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 point = q.from + q.direction * (r.m_hitFraction * q.length);
+    m_closestHitFraction = q.Offer(r.m_collisionObject, r.m_localShapeInfo, normal, point, r.m_hitFraction,
+                                   m_closestHitFraction);
+    if (q.found && !q.all) m_collisionObject = r.m_collisionObject;
+    return m_closestHitFraction;
+  }
+};
+
+struct SweepQuery : btCollisionWorld::ConvexResultCallback {
+  Query& q;
+  explicit SweepQuery(Query& query) : q(query) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHold(proxy, q.layerMask, q.hitTriggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    m_closestHitFraction = q.Offer(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+                                   r.m_hitPointLocal, r.m_hitFraction, m_closestHitFraction);
+    return m_closestHitFraction;
+  }
+};
+
+struct OverlapQuery : btDbvt::ICollide {
+  int layerMask;
+  bool hitTriggers;
+  btVector3 center;
+  btScalar radius;
+  std::span<Collider*> slots;
+  std::vector<Collider*>* all;
+  int count = 0;
+
+  OverlapQuery(int mask, bool triggers, btVector3 c, btScalar r, std::span<Collider*> out, std::vector<Collider*>* every)
+      : layerMask(mask), hitTriggers(triggers), center(c), radius(r), slots(out), all(every) {}
+
+  bool full() const { return !all && count >= static_cast<int>(slots.size()); }
+  void Test(const ColliderRecord& r, const btTransform& world) {
+    if (full() || !Accepts(r, layerMask, hitTriggers) || !SphereTouches(r, world, center, radius)) return;
+    if (all) {
+      all->push_back(r.collider);
+    } else {
+      slots[static_cast<size_t>(count)] = r.collider;
+    }
+    ++count;
+  }
+  void Process(const btDbvtNode* leaf) override {
+    if (full()) return;
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kColliderObject) {
+      Test(*static_cast<const ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
+    } else if (o->getUserIndex() == kBodyObject) {
+      const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        if (const auto* r = static_cast<const ColliderRecord*>(compound->getChildShape(i)->getUserPointer())) {
+          Test(*r, o->getWorldTransform() * compound->getChildTransform(i));
+        }
+      }
+    }
+  }
+};
+
+struct LineCollector : btIDebugDraw {
+  std::vector<DebugLine>& out;
+  int mode = DBG_DrawWireframe;
+  explicit LineCollector(std::vector<DebugLine>& lines) : out(lines) {}
+  void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+    out.push_back({ToGlm(from), ToGlm(to), ToGlm(color)});
+  }
+  void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+  void reportErrorWarning(const char*) override {}
+  void draw3dText(const btVector3&, const char*) override {}
+  void setDebugMode(int debugMode) override { mode = debugMode; }
+  int getDebugMode() const override { return mode; }
+};
+
+}  // namespace
+
+namespace {
+// How far a ray needs to reach to pass everything in the world; keeps long rays precise.
+btScalar ReachWithin(const btBroadphaseInterface& broadphase, const btVector3& from, float maxDistance,
+                     float radius = 0.f) {
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  const btVector3 far((std::max)(std::abs(from.x() - lo.x()), std::abs(from.x() - hi.x())),
+                      (std::max)(std::abs(from.y() - lo.y()), std::abs(from.y() - hi.y())),
+                      (std::max)(std::abs(from.z() - lo.z()), std::abs(from.z() - hi.z())));
+  return std::min<btScalar>(maxDistance, far.length() + radius + 1.f);
+}
+
+bool HitTriggers(QueryTriggerInteraction q, bool global) {
+  return q == QueryTriggerInteraction::UseGlobal ? global : q == QueryTriggerInteraction::Collide;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+  if (glm::dot(direction, direction) <= 0.f || !(maxDistance > 0.f)) return false;
+  const btVector3 from = ToBt(origin);
+  const btVector3 dir = ToBt(direction).normalized();
+  Query q{layerMask, HitTriggers(triggers, queriesHitTriggers), from, dir,
+          ReachWithin(*impl_->broadphase, from, maxDistance), 0.f};
+  RayQuery callback(q);
+  impl_->world->rayTest(from, from + dir * q.length, callback);
+  if (q.found && hit) *hit = q.best;
+  return q.found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  if (glm::dot(direction, direction) <= 0.f || !(maxDistance > 0.f)) return hits;
+  const btVector3 from = ToBt(origin);
+  const btVector3 dir = ToBt(direction).normalized();
+  Query q{layerMask, HitTriggers(triggers, queriesHitTriggers), from, dir,
+          ReachWithin(*impl_->broadphase, from, maxDistance), 0.f};
+  q.all = &hits;
+  RayQuery callback(q);
+  impl_->world->rayTest(from, from + dir * q.length, callback);
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+  if (radius <= 0.f) return Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
+  if (glm::dot(direction, direction) <= 0.f || !(maxDistance > 0.f)) return false;
+  const btVector3 from = ToBt(origin);
+  const btVector3 dir = ToBt(direction).normalized();
+  Query q{layerMask, HitTriggers(triggers, queriesHitTriggers), from, dir,
+          ReachWithin(*impl_->broadphase, from, maxDistance, radius), radius};
+  SweepQuery callback(q);
+  btSphereShape sphere(radius);
+  impl_->world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), from + dir * q.length), callback, 0.f);
+  if (q.found && hit) *hit = q.best;
+  return q.found;
+}
+
+int PhysicsWorld::OverlapSphere(glm::vec3 position, float radius, int layerMask, QueryTriggerInteraction triggers,
+                                std::span<Collider*> results, std::vector<Collider*>* all) {
+  if (!(radius >= 0.f)) return 0;
+  OverlapQuery query(layerMask, HitTriggers(triggers, queriesHitTriggers), ToBt(position), radius, results, all);
+  const btVector3 extent(radius, radius, radius);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(query.center - extent, query.center + extent);
+  for (btDbvt& set : impl_->broadphase->m_sets) {
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, impl_->queryStack, query);
+  }
+  return query.count;
+}
+
+std::vector<DebugLine> PhysicsWorld::DebugLines() {
+  std::vector<DebugLine> lines;
+  LineCollector collector(lines);
+  impl_->world->setDebugDrawer(&collector);
+  impl_->world->debugDrawWorld();
+  impl_->world->setDebugDrawer(nullptr);
+  return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+
+// Internals of PhysicsWorld shared by its source files; nothing outside engine/physics uses it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Rigidbody;
+struct BodyRecord;
+
+inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// What a btCollisionObject's user index says its user pointer is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+// One registered collider and what stands for it in Bullet: a child shape of its body's
+// compound (solid, non-mesh colliders of a body) or a collision object of its own.
+struct ColliderRecord {
+  PhysicsWorld::Impl* impl = nullptr;
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+  ColliderShape shape;  // as built
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::unique_ptr<btCollisionShape> btShape;  // null while the collider has nothing to build
+  std::unique_ptr<btCollisionObject> object;  // own object; null for a compound child
+  BodyRecord* body = nullptr;                 // the body it belongs to, if any
+  bool trigger = false;
+  int layer = 0;
+  glm::vec3 center{0.f};
+  const Transform* parent = nullptr;  // hierarchy when the body was resolved
+  const Transform* root = nullptr;
+  btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
+  bool warnedEmpty = false;
+
+  bool child() const { return btShape && !object; }
+};
+
+struct BodyRecord {
+  PhysicsWorld::Impl* impl = nullptr;
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> placeholder;  // keeps the compound's bounds valid while it has no child
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> colliders;  // every collider attached, children and own objects
+  // Settings as applied to Bullet.
+  float mass = 0.f;
+  bool kinematic = false;
+  bool gravity = true;
+  float drag = -1.f;
+  float angularDrag = -1.f;
+  int constraints = -1;
+  bool inWorld = false;
+  glm::vec3 velocity{0.f};  // last pushed or read
+  glm::vec3 angularVelocity{0.f};
+  glm::vec3 writtenPosition{0.f};
+  glm::quat writtenRotation{1.f, 0.f, 0.f, 0.f};
+  bool written = false;
+  glm::vec3 preStepVelocity{0.f};
+  unsigned layerBits = 0;    // layers of its solid children
+  unsigned collideBits = 0;  // layers those may touch
+};
+
+// A pair of colliders in touch after the last step; a < b by instance id.
+struct Contact {
+  uint64_t a = 0;
+  uint64_t b = 0;
+  Collider* ca = nullptr;
+  Collider* cb = nullptr;
+  std::shared_ptr<LifeToken> ta;
+  std::shared_ptr<LifeToken> tb;
+  bool trigger = false;
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::array<unsigned, 32> collides{};  // bit j of collides[i]: layers i and j touch
+  glm::vec3 gravity{0.f, -9.81f, 0.f};
+  std::vector<Contact> contacts;  // sorted by (a, b)
+  btAlignedObjectArray<const btDbvtNode*> queryStack;
+
+  bool LayersTouch(int a, int b) const { return (collides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
+  static ColliderRecord* Resolve(const btCollisionObject* object, int childIndex);
+  static BodyRecord* BodyOfObject(const btCollisionObject* object);
+  bool HasContact(uint64_t a, uint64_t b) const;
+  // Whether Bullet should make contacts between two of its objects at all.
+  bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+};
+
+// World pose of a collider's shape: its transform moved to its centre.
+btTransform ColliderPose(const Collider& collider);
+btTransform ObjectPose(const Transform& transform);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+struct BodyRecord;
+
+enum class ForceMode {
+  Force,           // mass-dependent, over one fixed step
+  Acceleration,    // mass-independent, over one fixed step
+  Impulse,         // mass-dependent, at once
+  VelocityChange,  // mass-independent, at once
+};
+
+// Bits of Rigidbody::constraints.
+enum RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 1 << 1,
+  FreezePositionY = 1 << 2,
+  FreezePositionZ = 1 << 3,
+  FreezeRotationX = 1 << 4,
+  FreezeRotationY = 1 << 5,
+  FreezeRotationZ = 1 << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+
+// A simulated body made of the colliders on its object and children. A kinematic body follows
+// its transform; a dynamic one moves its transform, and is teleported when something else
+// moves the transform between steps. The fields are applied at the next fixed step and the
+// velocities are read back after it.
+class Rigidbody : public Behaviour {
+ public:
+  ~Rigidbody() override;
+
+  float mass = 1.f;
+  bool isKinematic = false;
+  bool useGravity = true;
+  float drag = 0.f;
+  float angularDrag = 0.05f;
+  int constraints = RigidbodyConstraints::None;
+  glm::vec3 velocity{0.f};
+  glm::vec3 angularVelocity{0.f};  // radians per second
+
+  void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+  void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  BodyRecord* record_ = nullptr;
+  glm::vec3 pendingForce_{0.f};
+  glm::vec3 pendingImpulse_{0.f};
+  glm::vec3 pendingTorque_{0.f};
+  glm::vec3 pendingTorqueImpulse_{0.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/testing/TestWorld.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace {
+
+using engine::Collider;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::testing::TestWorld;
+using namespace physics_test;
+
+constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
+
+class QueryTest : public ::testing::Test {
+ protected:
+  TestWorld world;
+};
+
+TEST_F(QueryTest, RaycastFindsNearestHitWithinMaskAndDistance) {
+  // The far box is made first, so only distance decides which comes first.
+  Box("far", {0.f, 0.f, 10.f}, glm::vec3(1.f), false, 9);
+  Box("near", {0.f, 0.f, 5.f}, glm::vec3(1.f), false, 8);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "near");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+
+  ASSERT_TRUE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, hit, Physics::Infinity, 1 << 9));
+  EXPECT_EQ(hit.collider->name(), "far");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+
+  EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, 4.4f));
+  EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, glm::vec3(0.f)));  // no direction, no hit
+  EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, Physics::Infinity, 1 << 10));
+
+  const auto all = Physics::RaycastAll({0.f, 0.f, 0.f}, kForward);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider->name(), "near");
+  EXPECT_EQ(all[1].collider->name(), "far");
+  EXPECT_LT(all[0].distance, all[1].distance);
+}
+
+TEST_F(QueryTest, TriggersAreSeenByDefaultAndLeftOutOnRequest) {
+  Box("zone", {0.f, 0.f, 3.f}, glm::vec3(1.f), true);
+  Box("wall", {0.f, 0.f, 6.f});
+  const glm::vec3 o(0.f);
+  RaycastHit hit;
+
+  ASSERT_TRUE(Physics::Raycast(o, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "zone");
+  ASSERT_TRUE(Physics::Raycast(o, kForward, hit, 100.f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->name(), "wall");
+  EXPECT_EQ(Physics::OverlapSphere({0.f, 0.f, 4.5f}, 2.f).size(), 2u);
+  EXPECT_EQ(Physics::OverlapSphere({0.f, 0.f, 4.5f}, 2.f, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 1u);
+
+  Physics::SetQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::Raycast(o, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "wall");
+  ASSERT_TRUE(Physics::Raycast(o, kForward, hit, 100.f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.collider->name(), "zone");
+}
+
+TEST_F(QueryTest, RaysAndSweepsIgnoreWhatTheyStartInAndBackFaces) {
+  Box("around", {0.f, 0.f, 0.f}, glm::vec3(2.f));
+  Box("ahead", {0.f, 0.f, 5.f});
+  auto& floor = Make("floor", {0.f, -3.f, 0.f});
+  floor.AddComponent<engine::MeshCollider>()->sharedMesh = Quad(10.f);
+  floor.SetActive(true);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "ahead");
+  ASSERT_TRUE(Physics::SphereCast({0.f, 0.f, 0.f}, 0.5f, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "ahead");
+
+  // The floor faces up: seen from above, not from below.
+  ASSERT_TRUE(Physics::Raycast({3.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+  EXPECT_EQ(hit.collider->name(), "floor");
+  EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({3.f, -5.f, 0.f}, {0.f, 1.f, 0.f}, 4.f));
+}
+
+TEST_F(QueryTest, SphereCastTouchesWhatTheRayWouldMiss) {
+  Box("post", {0.8f, 0.f, 5.f});  // spans x 0.3..1.3
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, kForward, hit));
+  EXPECT_FALSE(Physics::SphereCast({0.f, 0.f, 0.f}, 0.f, kForward, hit));
+  ASSERT_TRUE(Physics::SphereCast({0.f, 0.f, 0.f}, 0.5f, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "post");
+  // First touch on the box's near edge at x = 0.3: 0.4 short of the face.
+  EXPECT_NEAR(hit.distance, 4.1f, 0.03f);
+  EXPECT_NEAR(hit.point.x, 0.3f, 0.03f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 0.03f);
+  EXPECT_FALSE(Physics::SphereCast({0.f, 0.f, 0.f}, 0.5f, kForward, hit, 4.f));
+}
+
+// The wave director's safe spawn test depends on the overlap finding exactly what reaches
+// into the sphere, whatever the shape and however it is turned.
+TEST_F(QueryTest, OverlapSphereFindsExactlyTheCollidersWithinTheRadius) {
+  const float r = 2.f;
+  struct Case {
+    const char* name;
+    float gap;  // distance from the query sphere's surface to the collider's surface
+  };
+  for (const Case c : {Case{"inside", -0.02f}, Case{"outside", 0.02f}}) {
+    SCOPED_TRACE(c.name);
+    TestWorld local;
+    const float d = r + c.gap;
+    Box("box", {d + 0.5f, 0.f, 0.f});
+    Sphere("sphere", {-(d + 0.5f), 0.f, 0.f});
+    auto& cap = Make("capsule", {0.f, 0.f, d + 0.5f});
+    auto* capsule = cap.AddComponent<engine::CapsuleCollider>();
+    capsule->direction = 0;  // lying along X: its side faces the query
+    cap.SetActive(true);
+    auto& mesh = Make("mesh", {0.f, d, 0.f});
+    mesh.AddComponent<engine::MeshCollider>()->sharedMesh = Quad(1.f);
+    mesh.SetActive(true);
+    // Boxes whose bounding boxes reach in before they do: one with a corner towards the
+    // query, one turned 45 degrees with a face towards it.
+    const float c1 = d / std::sqrt(2.f) + 0.5f;
+    Box("corner", {c1, 0.f, -c1});
+    const float c2 = (d + 0.5f) / std::sqrt(2.f);
+    auto& turned = Box("turned", {-c2, 0.f, -c2}).gameObject();
+    turned.transform().SetRotation(engine::math::Euler(0.f, 45.f, 0.f));
+    Physics::SyncTransforms();
+
+    const auto found = Physics::OverlapSphere(glm::vec3(0.f), r);
+    EXPECT_EQ(found.size(), c.gap < 0.f ? 6u : 0u);
+    EXPECT_EQ(Physics::CheckSphere(glm::vec3(0.f), r), c.gap < 0.f);
+  }
+}
+
+TEST_F(QueryTest, OverlapIntoFixedSlotsStopsWhenFullAndHonoursTheMask) {
+  for (int i = 0; i < 5; ++i) Sphere("s" + std::to_string(i), {static_cast<float>(i), 0.f, 0.f}, 0.4f, false, i < 3 ? 8 : 9);
+  std::array<Collider*, 10> slots{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(2.f, 0.f, 0.f), 3.f, slots), 5);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(2.f, 0.f, 0.f), 3.f, slots, 1 << 9), 2);
+  slots.fill(nullptr);
+  std::array<Collider*, 2> two{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(2.f, 0.f, 0.f), 3.f, two), 2);
+  EXPECT_NE(two[0], nullptr);
+  EXPECT_NE(two[1], two[0]);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(glm::vec3(2.f, 0.f, 0.f), 3.f, slots, 1 << 10), 0);
+  EXPECT_EQ(slots[0], nullptr);
+}
+
+TEST_F(QueryTest, HitOnAChildColliderNamesTheChildAndItsBody) {
+  auto& soldier = Make("soldier", {0.f, 0.f, 5.f});
+  soldier.AddComponent<engine::Rigidbody>()->isKinematic = true;
+  auto& head = Make("head", {0.f, 1.5f, 5.f}, &soldier.transform());
+  head.tag = "HeadHit";
+  head.AddComponent<engine::SphereCollider>()->radius = 0.25f;
+  soldier.SetActive(true);
+  head.SetActive(true);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.f, 1.5f, 0.f}, kForward, hit));
+  EXPECT_EQ(hit.collider->name(), "head");
+  EXPECT_TRUE(hit.collider->CompareTag("HeadHit"));
+  EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody(), soldier.GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(hit.transform(), &soldier.transform());
+  EXPECT_EQ(&hit.collider->transform().root()->gameObject(), &soldier);
+
+  // The body moves; after a step the child is found where it went.
+  soldier.transform().SetPosition({3.f, 0.f, 5.f});
+  world.Frame(0.02f);
+  EXPECT_FALSE(Physics::Raycast({0.f, 1.5f, 0.f}, kForward));
+  EXPECT_TRUE(Physics::Raycast({3.f, 1.5f, 0.f}, kForward));
+  EXPECT_NEAR(head.GetComponent<engine::SphereCollider>()->bounds().center.x, 3.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhysicsDebugTest, EveryColliderHasAnOutline) {
+  engine::testing::TestWorld world;
+  EXPECT_TRUE(engine::Physics::DebugLines().empty());
+  physics_test::Box("crate", glm::vec3(0.f));
+  const auto lines = engine::Physics::DebugLines();
+  EXPECT_EQ(lines.size(), 12u);  // the edges of a box
+  for (const auto& line : lines) {
+    EXPECT_LE(std::abs(line.from.x), 0.5f + 1e-4f);
+    EXPECT_LE(std::abs(line.to.y), 0.5f + 1e-4f);
+  }
+}
+
+}  // namespace
