@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,21 +161,23 @@ double Percentile(std::vector<double> values, double share) {
 
 // The window's loop: events, one engine frame of the measured time (the renderer draws at its
 // end), the swap. A screenshot run steps a fixed 1/60 s so that its picture can be repeated.
-int RunWindowed(engine::Engine& engine, const Options& options) {
-  using Clock = std::chrono::steady_clock;
+std::unique_ptr<engine::desktop::Window> OpenWindow(const Options& options) {
   // Software GL allocates and frees large vertex buffers on every draw; keeping freed memory
   // in the process spares the kernel a page fault per touched page, every frame.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  const bool capture = !options.screenshot.empty();
   engine::desktop::WindowOptions windowOptions;
-  windowOptions.vsync = options.vsync && !capture;
+  windowOptions.vsync = options.vsync && options.screenshot.empty();
   auto window = engine::desktop::Window::Open(windowOptions);
-  if (!window) {
-    std::fputs("qorvex: no window could be opened (no display?); --headless runs without one\n", stderr);
-    return 1;
-  }
-  auto owned = std::make_unique<engine::desktop::GlRenderer>(*window);
+  if (!window) std::fputs("qorvex: no window could be opened (no display?); --headless runs without one\n", stderr);
+  return window;
+}
+
+// The window outlives the engine, so the renderer's GL objects go while their context exists.
+int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  const bool capture = !options.screenshot.empty();
+  auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
   renderer.SetQuality(options.quality);
@@ -190,7 +193,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
   auto last = start;
   long frame = 0;
   for (; frameLimit < 0 || frame < frameLimit; ++frame) {
-    if (!window->PumpEvents()) break;
+    if (!window.PumpEvents()) break;
     if (options.seconds && engine.time().time >= *options.seconds) break;
     const auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not fling the simulation forward.
@@ -202,7 +205,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
       const auto pixels = renderer.ReadPixels(size);
       if (!engine::Screenshot::WritePng(options.screenshot, size.x, size.y, pixels)) return 1;
     }
-    window->Swap();
+    window.Swap();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -220,6 +223,13 @@ int main(int argc, char** argv) {
   if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
+#if QORVEX_HAS_DESKTOP
+  std::unique_ptr<engine::desktop::Window> window;
+  if (!options.headless) {
+    window = OpenWindow(options);
+    if (!window) return 1;
+  }
+#endif
   engine::EngineConfig config;
   config.seed = options.seed;
   config.dataDirectory = options.dataDir;
@@ -228,7 +238,7 @@ int main(int argc, char** argv) {
 
   RegisterScenes();
 #if QORVEX_HAS_DESKTOP
-  if (!options.headless) return RunWindowed(engine, options);
+  if (window) return RunWindowed(engine, *window, options);
 #else
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
