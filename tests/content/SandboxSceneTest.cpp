@@ -38,8 +38,9 @@ TEST(SandboxSceneTest, ShellsLandOnTheBeachWithFireAndSmoke) {
   ASSERT_NE(fire, nullptr);
   world.Advance(1.5f);
   EXPECT_EQ(fire->particleCount(), 0);
-  world.Advance(0.5f);
-  EXPECT_GT(fire->particleCount(), 30);
+  world.Advance(0.5f);  // the first shell lands at 1.85 s
+  ASSERT_EQ(fire->bursts.size(), 1u);
+  EXPECT_EQ(fire->particleCount(), fire->bursts.front().count);
 }
 
 TEST(SandboxSceneTest, GroundMeetsTheSeaAtTheShoreAndRisesInland) {
