@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "content/SandboxScene.h"
 #include "content/SoundLibrary.h"
+#include "content/GameStart.h"
+#include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -37,7 +40,10 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
-  --scene NAME         start in that scene (window default: sandbox)
+  --scene NAME         open this scene after the main menu (default: Battle);
+                       "sandbox" opens the renderer's showcase on its own
+  --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
+  --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
                        after N frames, default 60; frames step a fixed 1/60 s)
   --quality N          graphics quality 0, 1 (default) or 2
@@ -51,12 +57,32 @@ struct Options {
   std::optional<double> seconds;
   uint64_t seed = 1;
   std::string dataDir;
-  std::string scene;
   std::string screenshot;
   int quality = 1;
   bool vsync = true;
   std::string exportSounds;
+  std::string scene = "Battle";
+  std::optional<std::pair<int, int>> composeWaves;
+  std::string catalogue;
 };
+
+// "A-B" or "A" as a range of wave numbers.
+bool ParseRange(std::string_view text, std::pair<int, int>& range) {
+  const std::string copy(text);
+  int first = 0, last = 0;
+  char dash = 0;
+  int consumed = 0;
+  if (std::sscanf(copy.c_str(), "%d%c%d%n", &first, &dash, &last, &consumed) == 3 && dash == '-' &&
+      consumed == static_cast<int>(copy.size())) {
+    range = {first, last};
+    return first <= last;
+  }
+  if (std::sscanf(copy.c_str(), "%d%n", &first, &consumed) == 1 && consumed == static_cast<int>(copy.size())) {
+    range = {first, first};
+    return true;
+  }
+  return false;
+}
 
 bool ParseNumber(std::string_view text, double& out) {
   char* end = nullptr;
@@ -98,18 +124,32 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.exportSounds = argv[++i];
+    } else if (arg == "--scene" || arg == "--catalogue") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "qorvex: %s needs a name\n", argv[i]);
+        return 2;
+      }
+      (arg == "--scene" ? options.scene : options.catalogue) = argv[++i];
+    } else if (arg == "--compose-waves") {
+      std::pair<int, int> range;
+      if (i + 1 >= argc || !ParseRange(argv[i + 1], range)) {
+        std::fputs("qorvex: --compose-waves needs a range such as 1-100\n", stderr);
+        return 2;
+      }
+      ++i;
+      options.composeWaves = range;
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc) {
         std::fputs("qorvex: --data-dir needs a folder\n", stderr);
         return 2;
       }
       options.dataDir = argv[++i];
-    } else if (arg == "--scene" || arg == "--screenshot") {
+    } else if (arg == "--screenshot") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "qorvex: %s needs a name\n", argv[i]);
+        std::fputs("qorvex: --screenshot needs a file name\n", stderr);
         return 2;
       }
-      (arg == "--scene" ? options.scene : options.screenshot) = argv[++i];
+      options.screenshot = argv[++i];
     } else if (arg == "--quality") {
       if (!value(number) || number < 0 || number > 2) return 2;
       options.quality = static_cast<int>(number);
@@ -125,16 +165,13 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-void RegisterScenes() { engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene); }
-
-// Builds the named scene now, so that the first frame already shows it.
-bool OpenScene(const std::string& name) {
-  if (name.empty()) return true;
-  if (engine::SceneManager::IndexOf(name) < 0) {
-    std::fprintf(stderr, "qorvex: no scene named %s\n", name.c_str());
-    return false;
-  }
-  engine::SceneManager::LoadScene(name);
+// The game from its main menu, or the renderer's sandbox on its own (built now, so that the
+// first frame already shows it).
+bool OpenGame(const std::string& scene) {
+  if (scene != "sandbox") return content::StartGame(scene);
+  engine::SceneManager::ClearBuildList();
+  engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
+  engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;
 }
@@ -144,7 +181,11 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;
   const auto start = std::chrono::steady_clock::now();
-  for (long i = 0; i < frameLimit; ++i) engine.Frame(kStep);
+  content::WaveLog waveLog;
+  for (long i = 0; i < frameLimit; ++i) {
+    engine.Frame(kStep);
+    waveLog.Poll(std::cout);
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall\n", frameLimit,
               engine.time().time, wall);
@@ -173,20 +214,25 @@ std::unique_ptr<engine::desktop::Window> OpenWindow(const Options& options) {
   return window;
 }
 
-// The window outlives the engine, so the renderer's GL objects go while their context exists.
-int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, const Options& options) {
-  using Clock = std::chrono::steady_clock;
-  const bool capture = !options.screenshot.empty();
+// The renderer and the sound device, before a scene makes anything to draw or play.
+engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::desktop::Window& window,
+                                           const Options& options) {
   auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
   renderer.SetQuality(options.quality);
   // A screenshot run stays silent; otherwise the device, when there is one, replaces the null one.
-  if (!capture) {
+  if (options.screenshot.empty()) {
     if (auto device = engine::desktop::OpenAlBackend::Open()) engine::AudioSystem::Current().SetBackend(std::move(device));
   }
-  if (!OpenScene(options.scene.empty() ? "sandbox" : options.scene)) return 2;
+  return renderer;
+}
 
+// The window outlives the engine, so the renderer's GL objects go while their context exists.
+int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine::desktop::GlRenderer& renderer,
+                const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  const bool capture = !options.screenshot.empty();
   long frameLimit = options.frames.value_or(capture ? 60 : -1);
   std::vector<double> frameTimes;
   const auto start = Clock::now();
@@ -221,6 +267,10 @@ int main(int argc, char** argv) {
   Options options;
   if (auto code = Parse(argc, argv, options)) return *code;
   if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
+  if (options.composeWaves) {
+    const auto [first, last] = *options.composeWaves;
+    return content::ComposeWaves(first, last, options.seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
+  }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
 #if QORVEX_HAS_DESKTOP
@@ -236,12 +286,13 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
 
-  RegisterScenes();
 #if QORVEX_HAS_DESKTOP
-  if (window) return RunWindowed(engine, *window, options);
+  engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
+  if (!OpenGame(options.scene)) return 2;
+  if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
+  if (!OpenGame(options.scene)) return 2;
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
-  if (!OpenScene(options.scene)) return 2;
   return RunHeadless(engine, options);
 }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,16 @@ TEST(HeadlessRunTest, RunsTheRequestedFramesAndPrintsASummary) {
   EXPECT_NE(out.find("120 frames, 2.00 s simulated"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRunTest, ComposesAHundredWavesAsJsonLines) {
+  int code = -1;
+  const std::string out = RunGame("--compose-waves 1-100", code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 100);
+  EXPECT_EQ(out.rfind("{", 0), 0u);
+  RunGame("--compose-waves 9-2", code);
+  EXPECT_EQ(code, 2);
 }
 
 TEST(HeadlessRunTest, RejectsBadArguments) {

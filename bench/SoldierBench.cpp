@@ -1,0 +1,43 @@
+#include <benchmark/benchmark.h>
+
+#include "content/BattleScene.h"
+#include "content/GameStart.h"
+#include "content/templates/SoldierTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/testing/TestWorld.h"
+#include "game/battle/GM.h"
+#include "game/battle/WaveManager.h"
+#include "game/enemies/Bullet.h"
+#include "game/enemies/Enemy.h"
+
+namespace {
+
+// One frame of the battle scene with N soldiers of every kind fighting: navigation, physics,
+// state machines, animators and bullets. The strongholds are made to last, and the wave
+// director is put away so that exactly N soldiers are on the field.
+void BM_BattleFrameWithSoldiers(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::testing::TestWorld world(5);
+  content::StartGame(content::kBattleSceneName);
+  world.Frame();
+  engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
+  auto* gm = engine::Object::FindObjectOfType<game::GM>();
+  for (auto& position : gm->stronghold) position.Health = position.MaxHealth = 1 << 30;
+  const auto& kinds = content::templates::Soldiers();
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 at{-36.f + 72.f * static_cast<float>(i % 25) / 24.f, 0.f, 72.f + 2.f * static_cast<float>(i / 25)};
+    engine::Object::Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at, engine::math::Euler(0, 180, 0));
+  }
+  world.Advance(20.f);  // spread over the beach and firing
+  for (auto _ : state) world.Frame();
+  int alive = 0;
+  for (game::Enemy* soldier : engine::Object::FindObjectsOfType<game::Enemy>()) alive += soldier->isDead ? 0 : 1;
+  int flying = 0;
+  for (game::Bullet* bullet : engine::Object::FindObjectsOfType<game::Bullet>()) flying += bullet->isActive;
+  state.counters["soldiers"] = alive;
+  state.counters["bullets_in_flight"] = flying;
+}
+BENCHMARK(BM_BattleFrameWithSoldiers)->Arg(0)->Arg(15)->Arg(75)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

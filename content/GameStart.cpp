@@ -1,0 +1,47 @@
+#include "content/GameStart.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/battle/WaveManager.h"
+
+namespace content {
+
+bool StartGame(std::string_view scene) {
+  RegisterScenes();
+  const int index = engine::SceneManager::IndexOf(scene);
+  if (index < 0) {
+    engine::Log::Error("There is no scene \"{}\"", scene);
+    return false;
+  }
+  engine::SceneManager::LoadScene(0);
+  engine::SceneManager::ProcessPendingLoad();
+  if (index != 0) engine::SceneManager::LoadScene(index);
+  return true;
+}
+
+void WaveLog::Poll(std::ostream& out) {
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  if (!waves || reported_ == waves || !waves->rewardsAlreadyProcessed || !waves->currentWaveResult) return;
+  reported_ = waves;
+  const game::WaveResult& r = *waves->currentWaveResult;
+  nlohmann::json kills = nlohmann::json::object();
+  for (const game::WaveKillStat& stat : r.killStats) {
+    if (stat.killCount > 0) kills[stat.enemyName] = stat.killCount;
+  }
+  out << nlohmann::json{{"wave", r.waveNumber},
+                        {"victory", r.isVictory},
+                        {"score", r.totalScore},
+                        {"coins", r.totalCoinsFromKills + r.waveCompletionReward},
+                        {"experience", r.totalExperienceFromKills + r.waveCompletionExperience},
+                        {"kills", kills},
+                        {"time", engine::Time::time()}}
+             .dump()
+      << std::endl;
+}
+
+}  // namespace content

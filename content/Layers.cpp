@@ -1,0 +1,12 @@
+#include "content/Layers.h"
+
+#include "engine/physics/LayerMask.h"
+
+namespace content {
+
+void NameLayers() {
+  engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
+  engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
+}
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace content {
+
+// The game's own physics layers. The defenders stand on "Player", the layer the soldiers'
+// sight ray sees; enemies' bodies are on "Enemy".
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kEnemyLayer = 9;
+
+// Names the game's layers; safe to call again.
+void NameLayers();
+
+}  // namespace content

@@ -1,0 +1,58 @@
+#include "content/SoundSetup.h"
+
+#include "content/SoundLibrary.h"
+#include "engine/audio/AudioSource.h"
+
+namespace content {
+namespace {
+
+engine::AudioClipPtr Sound(std::string_view name) { return SoundLibrary::Get(name); }
+
+engine::AudioSource& LoopingChild(engine::GameObject& parent, std::string_view name, std::string_view clip) {
+  engine::GameObject& child = engine::GameObject::Create(name, &parent.transform());
+  auto* source = child.AddComponent<engine::AudioSource>();
+  source->clip = Sound(clip);
+  source->loop = true;
+  return *source;
+}
+
+}  // namespace
+
+game::SoundManager& BuildSoundManager() {
+  engine::GameObject& root = engine::GameObject::Create("SoundManager", nullptr, false);
+  LoopingChild(root, "Music", "music_battle_loop").volume = 0.5f;
+  LoopingChild(root, "Sea", "sea_ambience_loop").volume = 0.6f;
+  auto* sounds = root.AddComponent<game::SoundManager>();
+  sounds->source = root.AddComponent<engine::AudioSource>();
+  sounds->Source_UI = root.AddComponent<engine::AudioSource>();
+
+  sounds->weaponSounds = {
+      {"vz. 24  (Rifle)", Sound("rifle_shot"), {Sound("reload_bolt_open"), Sound("reload_bolt_close")},
+       {Sound("reload_bolt_open"), Sound("reload_bolt_close")}, Sound("aim_raise")},
+      {"Gasser Revolver (Pistol)", Sound("pistol_shot"), {Sound("reload_round_in")}, {}, Sound("aim_raise")},
+      {"MachineGunner", Sound("machinegun_shot"), {Sound("reload_magazine_out"), Sound("reload_magazine_in")}, {},
+       Sound("aim_raise")},
+      {"Cannon", Sound("cannon_shot"), {Sound("reload_round_in")}, {}, Sound("aim_raise")},
+  };
+  sounds->Crouch = Sound("crouch");
+  sounds->changegun = Sound("gun_change");
+  sounds->TankShot = Sound("tank_shot");
+  sounds->MusicBackGroundClip = {Sound("music_battle_loop")};
+  sounds->MusicPreGameClip = {Sound("music_pregame_loop")};
+  sounds->CutScene_Clip = {Sound("music_cutscene")};
+  sounds->MusicWaterClip = {Sound("sea_ambience_loop")};
+  sounds->Shipairhorn = {Sound("ship_horn")};
+  sounds->Whistle = {Sound("whistle")};
+  sounds->CrowdShout = {Sound("crowd_shout")};
+  sounds->MidGamePlay = {Sound("distant_artillery")};
+  sounds->StartWavesDialog = {Sound("bugle_call")};
+  sounds->AirStrike_Mode = {Sound("airstrike_call"), Sound("airstrike_run")};
+  for (std::string_view name : SoundLibrary::UiSounds()) sounds->UI.push_back(Sound(name));
+  sounds->LoseGame = {Sound("defeat_sting")};
+  sounds->LoseGame_music = {Sound("defeat_music")};
+  sounds->VictoryGame = {Sound("victory_sting")};
+  sounds->VictoryGame_music = {Sound("victory_music")};
+  return *sounds;
+}
+
+}  // namespace content

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
+
+// Small builders for the interface of the scenes: each makes one element with its rectangle.
+namespace content::ui {
+
+struct Box {
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 position{0.f, 0.f};  // anchored position of the pivot
+  glm::vec2 size{100.f, 100.f};  // beyond the anchors
+};
+
+// A box that fills its parent.
+inline constexpr Box kFill{{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}};
+
+engine::GameObject& Canvas(std::string_view name, int sortingOrder = 0);
+engine::GameObject& Element(engine::Transform& parent, std::string_view name, const Box& box, bool active = true);
+engine::ui::Image& Panel(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 color,
+                         bool active = true);
+// Persian texts are shaped here; pass ASCII text and numbers as they are.
+engine::ui::Text& Label(engine::Transform& parent, std::string_view name, const Box& box, std::string_view text,
+                        int fontSize, engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
+                        glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
+engine::GameObject& Button(engine::Transform& parent, std::string_view name, const Box& box, std::string_view label,
+                           glm::vec4 color, std::function<void()> onClick);
+
+}  // namespace content::ui

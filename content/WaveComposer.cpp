@@ -1,0 +1,69 @@
+#include "content/WaveComposer.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/EnemyCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "game/battle/WaveManager.h"
+
+namespace content {
+namespace {
+
+nlohmann::json Names(const std::deque<game::EnemySpawnInfo*>& queue) {
+  nlohmann::json names = nlohmann::json::array();
+  for (const game::EnemySpawnInfo* row : queue) names.push_back(row->enemyName);
+  return names;
+}
+
+}  // namespace
+
+bool ComposeWaves(int first, int last, uint64_t seed, const std::string& catalogueFile, std::ostream& out,
+                  std::ostream& errors) {
+  std::unique_ptr<Catalog> catalog;
+  if (catalogueFile.empty()) {
+    catalog = std::make_unique<Catalog>(Catalog::Load(EnemyCatalog::FILE_NAME));
+  } else {
+    std::ifstream in(catalogueFile, std::ios::binary);
+    if (!in) {
+      errors << "qorvex: cannot read the catalogue " << catalogueFile << "\n";
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    catalog = std::make_unique<Catalog>(Catalog::Parse(catalogueFile, text.str()));
+  }
+  const std::vector<EnemyCatalogRow> rows = EnemyCatalog::Read(*catalog);
+  if (!catalog->faults().empty()) {
+    for (const std::string& fault : catalog->faults()) errors << "qorvex: " << fault << "\n";
+    return false;
+  }
+
+  engine::EngineConfig config;
+  config.seed = seed;
+  config.logToFile = false;
+  engine::Engine engine(config);
+  // Inactive: composing needs no battle.
+  auto* waves = engine::GameObject::Create("WaveManager", nullptr, false).AddComponent<game::WaveManager>();
+  for (const EnemyCatalogRow& row : rows) waves->enemyTypes.push_back(row.info);
+
+  for (int wave = first; wave <= last; ++wave) {
+    waves->currentWave = wave;
+    waves->GenerateAndCategorizeEnemies();
+    const nlohmann::json line{{"wave", wave},
+                              {"boss", !waves->bossQueue.empty()},
+                              {"soldier", Names(waves->soldierQueue)},
+                              {"tank", Names(waves->tankQueue)},
+                              {"plane", Names(waves->planeQueue)},
+                              {"boat", Names(waves->boatQueue)},
+                              {"bossQueue", Names(waves->bossQueue)}};
+    out << line.dump() << "\n";
+  }
+  return true;
+}
+
+}  // namespace content

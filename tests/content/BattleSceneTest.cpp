@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/BattleScene.h"
+#include "content/EnemyCatalog.h"
+#include "content/GameStart.h"
+#include "content/WaveComposer.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/text/Shape.h"
+#include "engine/ui/Text.h"
+#include "game/battle/VictoryPanelController.h"
+#include "game/battle/WaveManager.h"
+#include "game/profile/PlayerDataManager.h"
+
+namespace {
+
+TEST(BattleSceneTest, OpensFromTheMenuShowsTheBannerAndComposesTheFirstWave) {
+  engine::testing::TestWorld world;
+  ASSERT_TRUE(content::StartGame(content::kBattleSceneName));
+  world.Frame();
+  ASSERT_TRUE(game::PlayerDataManager::instance);  // made by the menu, kept for the battle
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  ASSERT_NE(waves, nullptr);
+  EXPECT_EQ(waves->enemyTypes.size(), 10u);
+  for (const auto& row : waves->enemyTypes) {
+    EXPECT_NE(row.enemyTemplate, nullptr) << row.enemyName;
+    EXPECT_FALSE(row.spawnPoints.empty()) << row.enemyName;
+  }
+  EXPECT_EQ(waves->waveText->text, "1" + engine::text::Shape("موج"));
+  EXPECT_TRUE(waves->victoryPanelController);
+
+  world.Advance(2.1f);
+  EXPECT_EQ(waves->debugWaveEnemyNames.size(), 5u);
+  EXPECT_EQ(waves->enemiesAlive, 1);  // the first soldier is on the beach
+  EXPECT_FALSE(world.Logged("No safe spawn point"));
+}
+
+TEST(BattleSceneTest, UnknownSceneIsRefused) {
+  engine::testing::TestWorld world;
+  EXPECT_FALSE(content::StartGame("Atlantis"));
+  EXPECT_TRUE(world.Logged("There is no scene \"Atlantis\""));
+}
+
+TEST(EnemyCatalogTest, ShippedCatalogueReadsWithoutFaults) {
+  engine::testing::TestWorld world;
+  const auto catalog = content::Catalog::Load(content::EnemyCatalog::FILE_NAME);
+  const auto rows = content::EnemyCatalog::Read(catalog);
+  EXPECT_TRUE(catalog.faults().empty());
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.back().info.category, game::WaveEnemyType::Boss);
+  EXPECT_EQ(rows.back().info.startWave, 20);
+}
+
+TEST(EnemyCatalogTest, BadRowsAreLeftOutWithTheirFault) {
+  engine::testing::TestWorld world;
+  const auto catalog = content::Catalog::Parse("enemies.json", R"({"version": 1, "entries": [
+      {"enemyName": "Tank", "category": "Tank"},
+      {"enemyName": "Zeppelin", "category": "Airship"},
+      {"category": "Soldier"}]})");
+  const auto rows = content::EnemyCatalog::Read(catalog);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].templateName, "Tank");  // the name stands in for a missing template name
+  ASSERT_GE(catalog.faults().size(), 2u);
+  EXPECT_NE(catalog.faults()[0].find("category"), std::string::npos);
+}
+
+TEST(WaveComposerTest, PrintsOneLinePerWaveWithQueuesInOrder) {
+  engine::testing::TestWorld world;  // for the assets and the log
+  std::stringstream out, errors;
+  ASSERT_TRUE(content::ComposeWaves(19, 21, 7, "", out, errors)) << errors.str();
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["wave"], 19);
+  EXPECT_FALSE(lines[0]["boss"]);
+  EXPECT_EQ(lines[0]["soldier"].size() + lines[0]["tank"].size() + lines[0]["plane"].size() +
+                lines[0]["boat"].size(),
+            32u);
+  EXPECT_TRUE(lines[1]["boss"]);
+  EXPECT_EQ(lines[1]["bossQueue"], nlohmann::json::array({"Giant"}));
+
+  std::stringstream again;
+  content::ComposeWaves(19, 21, 7, "", again, errors);
+  EXPECT_EQ(again.str(), out.str());  // the seed decides
+}
+
+TEST(WaveComposerTest, MalformedCatalogueFailsNamingTheFileAndTheProblem) {
+  engine::testing::TestWorld world;
+  const auto file = std::filesystem::path(::testing::TempDir()) / ("bad-" + std::to_string(getpid()) + ".json");
+  std::ofstream(file) << R"({"version": 1, "entries": [ {"enemyName": "Tank",, } ]})";
+  std::stringstream out, errors;
+  EXPECT_FALSE(content::ComposeWaves(1, 3, 1, file.string(), out, errors));
+  EXPECT_NE(errors.str().find(file.filename().string()), std::string::npos) << errors.str();
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_FALSE(content::ComposeWaves(1, 3, 1, "/nonexistent/enemies.json", out, errors));
+  std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "content/BattleScene.h"
+#include "content/GameStart.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "game/battle/GM.h"
+#include "game/battle/WaveManager.h"
+#include "game/enemies/Bullet.h"
+#include "game/enemies/Enemy.h"
+#include "game/profile/PlayerDataManager.h"
+
+namespace {
+
+using game::Enemy;
+using game::EnemyState;
+
+// The first wave of the battle scene: five riflemen against the four strongholds.
+class SoldierWaveTest : public ::testing::Test {
+ protected:
+  SoldierWaveTest() {
+    content::StartGame(content::kBattleSceneName);
+    world.Frame();
+    waves = engine::Object::FindObjectOfType<game::WaveManager>();
+    gm = engine::Object::FindObjectOfType<game::GM>();
+  }
+
+  std::vector<Enemy*> Soldiers() { return engine::Object::FindObjectsOfType<Enemy>(); }
+
+  int StrongholdHealth() const {
+    int total = 0;
+    for (const auto& position : gm->stronghold) total += position.Health;
+    return total;
+  }
+
+  engine::testing::TestWorld world{11};
+  game::WaveManager* waves = nullptr;
+  game::GM* gm = nullptr;
+};
+
+TEST_F(SoldierWaveTest, FiveSoldiersRunCoverToCoverFireAndDieForAVictory) {
+  ASSERT_NE(waves, nullptr);
+  ASSERT_NE(gm, nullptr);
+  const int coins = game::PlayerDataManager::instance->GetCoins();
+  const int score = game::PlayerDataManager::instance->GetScoreWave();
+  const int health = StrongholdHealth();
+
+  // Each soldier's states and the covers it stood at, over the first half minute.
+  std::map<const Enemy*, std::set<EnemyState>> states;
+  std::map<const Enemy*, std::set<int>> coversReached;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    world.Frame();
+    for (Enemy* soldier : Soldiers()) {
+      states[soldier].insert(soldier->state);
+      if (soldier->isPositioned) coversReached[soldier].insert(soldier->indexCover);
+    }
+  }
+  ASSERT_EQ(Soldiers().size(), 5u);
+  EXPECT_EQ(waves->enemiesAlive, 5);
+  for (const auto& [soldier, seen] : states) {
+    EXPECT_TRUE(seen.contains(EnemyState::RunToCover));
+    EXPECT_TRUE(seen.contains(EnemyState::ShootingPlayer));
+    EXPECT_TRUE(seen.contains(EnemyState::IdleCrouch));
+    EXPECT_GE(coversReached[soldier].size(), 2u) << "cover to cover";
+    EXPECT_TRUE(soldier->isStartedFire);
+    EXPECT_GT(soldier->transform().position().z, 5.f);  // still on the beach, below the wall
+  }
+  EXPECT_LT(StrongholdHealth(), health);  // their fire reached the strongholds
+  EXPECT_EQ(gm->ALLStronHold, 4);
+  EXPECT_FALSE(world.Logged("No targets"));
+  EXPECT_FALSE(world.Logged("StoneWall not found"));
+
+  for (Enemy* soldier : Soldiers()) soldier->TakeDamage(1000.f);
+  world.Frame();
+  ASSERT_TRUE(waves->currentWaveResult);
+  EXPECT_TRUE(waves->currentWaveResult->isVictory);
+  EXPECT_EQ(waves->currentWaveResult->killStats[0].killCount, 5);
+  EXPECT_FALSE(waves->isWaveActive);
+  // Five kills of 5 coins and 10 points, and the first wave's completion reward of 5.
+  EXPECT_EQ(game::PlayerDataManager::instance->GetCoins(), coins + 25 + 5);
+  EXPECT_EQ(game::PlayerDataManager::instance->GetScoreWave(), score + 50 + 5);
+  EXPECT_EQ(world.Prefs().GetInt("LastWave_Completed"), 1);
+  world.Advance(6.5f);
+  EXPECT_TRUE(Soldiers().empty());  // the dead are cleared away
+}
+
+TEST_F(SoldierWaveTest, LeftAloneTheSoldiersBringDownEveryStrongholdForADefeat) {
+  ASSERT_NE(gm, nullptr);
+  int frames = 0;
+  while (gm->ALLStronHold > 0 && frames < 20 * 60 * 60) {
+    world.Frame(0.05f);
+    ++frames;
+  }
+  ASSERT_EQ(gm->ALLStronHold, 0) << "after " << frames * 0.05f << " s";
+  for (const auto& position : gm->stronghold) {
+    EXPECT_FALSE(position.Alive);
+    EXPECT_EQ(position.Health, 0);
+  }
+  EXPECT_FALSE(waves->isWaveActive);
+  world.Advance(1.6f);
+  ASSERT_TRUE(waves->currentWaveResult);
+  EXPECT_FALSE(waves->currentWaveResult->isVictory);
+  EXPECT_TRUE(waves->defeatPanel->activeSelf());
+  EXPECT_FALSE(waves->victoryPanel->activeSelf());
+  EXPECT_TRUE(waves->ParentPanel->activeSelf());
+  EXPECT_FALSE(waves->Hud->activeSelf());
+  EXPECT_EQ(world.Prefs().GetInt("LastWave_Completed"), 0);
+}
+
+}  // namespace
