@@ -1,17 +1,32 @@
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/SandboxScene.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Paths.h"
+
+#if QORVEX_HAS_DESKTOP
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/desktop/OpenAlBackend.h"
+#include "engine/platform/desktop/Window.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/desktop/GlRenderer.h"
+#endif
 
 namespace {
 
@@ -25,9 +40,14 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
-  --scene NAME         open this scene after the main menu (default: Battle)
+  --scene NAME         open this scene after the main menu (default: Battle; a
+                       window: "sandbox", the renderer's showcase on its own)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
+  --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
+                       after N frames, default 60; frames step a fixed 1/60 s)
+  --quality N          graphics quality 0, 1 (default) or 2
+  --no-vsync           do not wait for the display between frames
   --help               this text
 )";
 
@@ -37,8 +57,12 @@ struct Options {
   std::optional<double> seconds;
   uint64_t seed = 1;
   std::string dataDir;
+  std::string screenshot;
+  int quality = 1;
+  bool vsync = true;
   std::string exportSounds;
   std::string scene = "Battle";
+  bool sceneGiven = false;
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
 };
@@ -107,6 +131,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       (arg == "--scene" ? options.scene : options.catalogue) = argv[++i];
+      options.sceneGiven = options.sceneGiven || arg == "--scene";
     } else if (arg == "--compose-waves") {
       std::pair<int, int> range;
       if (i + 1 >= argc || !ParseRange(argv[i + 1], range)) {
@@ -121,6 +146,17 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.dataDir = argv[++i];
+    } else if (arg == "--screenshot") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --screenshot needs a file name\n", stderr);
+        return 2;
+      }
+      options.screenshot = argv[++i];
+    } else if (arg == "--quality") {
+      if (!value(number) || number < 0 || number > 2) return 2;
+      options.quality = static_cast<int>(number);
+    } else if (arg == "--no-vsync") {
+      options.vsync = false;
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -129,8 +165,20 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+constexpr float kStep = 1.0f / 60.0f;
+
+// The game from its main menu, or the renderer's sandbox on its own (built now, so that the
+// first frame already shows it).
+bool OpenGame(const std::string& scene) {
+  if (scene != "sandbox") return content::StartGame(scene);
+  engine::SceneManager::ClearBuildList();
+  engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
+  engine::SceneManager::LoadScene(0);
+  engine::SceneManager::ProcessPendingLoad();
+  return true;
+}
+
 int RunHeadless(engine::Engine& engine, const Options& options) {
-  constexpr float kStep = 1.0f / 60.0f;
   long frameLimit = options.frames.value_or(-1);
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;
@@ -146,6 +194,75 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+#if QORVEX_HAS_DESKTOP
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+// The window's loop: events, one engine frame of the measured time (the renderer draws at its
+// end), the swap. A screenshot run steps a fixed 1/60 s so that its picture can be repeated.
+std::unique_ptr<engine::desktop::Window> OpenWindow(const Options& options) {
+  // Software GL allocates and frees large vertex buffers on every draw; keeping freed memory
+  // in the process spares the kernel a page fault per touched page, every frame.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  engine::desktop::WindowOptions windowOptions;
+  windowOptions.vsync = options.vsync && options.screenshot.empty();
+  auto window = engine::desktop::Window::Open(windowOptions);
+  if (!window) std::fputs("qorvex: no window could be opened (no display?); --headless runs without one\n", stderr);
+  return window;
+}
+
+// The renderer and the sound device, before a scene makes anything to draw or play.
+engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::desktop::Window& window,
+                                           const Options& options) {
+  auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
+  engine::desktop::GlRenderer& renderer = *owned;
+  engine.AddService(std::move(owned));
+  renderer.SetQuality(options.quality);
+  // A screenshot run stays silent; otherwise the device, when there is one, replaces the null one.
+  if (options.screenshot.empty()) {
+    if (auto device = engine::desktop::OpenAlBackend::Open()) engine::AudioSystem::Current().SetBackend(std::move(device));
+  }
+  return renderer;
+}
+
+// The window outlives the engine, so the renderer's GL objects go while their context exists.
+int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine::desktop::GlRenderer& renderer,
+                const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  const bool capture = !options.screenshot.empty();
+  long frameLimit = options.frames.value_or(capture ? 60 : -1);
+  std::vector<double> frameTimes;
+  const auto start = Clock::now();
+  auto last = start;
+  long frame = 0;
+  for (; frameLimit < 0 || frame < frameLimit; ++frame) {
+    if (!window.PumpEvents()) break;
+    if (options.seconds && engine.time().time >= *options.seconds) break;
+    const auto now = Clock::now();
+    // A stall (a dragged window, a debugger) must not fling the simulation forward.
+    const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+    last = now;
+    engine.Frame(capture ? kStep : measured);
+    if (capture && frame + 1 == frameLimit) {
+      glm::ivec2 size;
+      const auto pixels = renderer.ReadPixels(size);
+      if (!engine::Screenshot::WritePng(options.screenshot, size.x, size.y, pixels)) return 1;
+    }
+    window.Swap();
+    frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms\n", frame,
+              engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99));
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,15 +275,27 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
+#if QORVEX_HAS_DESKTOP
+  std::unique_ptr<engine::desktop::Window> window;
+  if (!options.headless) {
+    window = OpenWindow(options);
+    if (!window) return 1;
+  }
+#endif
   engine::EngineConfig config;
   config.seed = options.seed;
   config.dataDirectory = options.dataDir;
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
 
-  if (!options.headless) {
-    engine::Log::Warning("This build has no window yet; running headless");
-  }
-  if (!content::StartGame(options.scene)) return 2;
+#if QORVEX_HAS_DESKTOP
+  engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
+  // Until the battle has meshes of its own, a window opens the sandbox unless told otherwise.
+  if (!OpenGame(window && !options.sceneGiven ? "sandbox" : options.scene)) return 2;
+  if (renderer) return RunWindowed(engine, *window, *renderer, options);
+#else
+  if (!OpenGame(options.scene)) return 2;
+  if (!options.headless) engine::Log::Warning("This build has no window; running headless");
+#endif
   return RunHeadless(engine, options);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/desktop/GlProgram.h"
+
+namespace engine::desktop {
+
+struct Vertex2D {
+  glm::vec2 position;  // pixels from the top-left corner
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+// Batches screen-space triangles that share a texture into one draw call.
+class SpriteBatch {
+ public:
+  SpriteBatch() = default;
+  ~SpriteBatch();
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+  bool Init();
+  void Begin(glm::ivec2 screenSize);
+  // alphaOnly: the texture's red channel is coverage (glyph atlas) and the colour is the ink.
+  void SetTexture(GLuint texture, bool alphaOnly = false);
+  void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+  void Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c);
+  void Flush();
+  void End() { Flush(); }
+
+ private:
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint texture_ = 0;
+  bool alphaOnly_ = false;
+  glm::ivec2 screen_{1, 1};
+  std::vector<Vertex2D> vertices_;
+};
+
+}  // namespace engine::desktop
