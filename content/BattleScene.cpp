@@ -1,9 +1,15 @@
 #include "content/BattleScene.h"
 
+#include <cmath>
+
 #include "content/EnemyCatalog.h"
 #include "content/SoldierBattlefield.h"
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
+#include "content/Visuals.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
@@ -52,6 +58,47 @@ void Coast() {
   GameObject& player = GameObject::Create("Player");
   player.tag = "Player";
   player.transform().SetPosition({-5.f, 1.6f, 0.f});
+}
+
+// What the player sees: the day, the beach running down to the sea, the positions and the eye.
+void Scenery() {
+  visuals::Daylight();
+  // Flat where the battle is fought (the walkable ground is flat at y = 0), rising to dunes
+  // behind the positions and at the flanks, and sloping under the sea.
+  auto height = [](float x, float z) {
+    const float behind = engine::math::Clamp01((-6.f - z) / 20.f) * 4.f;
+    const float flanks = engine::math::Clamp01((std::abs(x) - 70.f) / 25.f) * 5.f;
+    const float sea = engine::math::Clamp01((z - 86.f) / 10.f) * -2.f;
+    const float dunes = 0.6f * std::sin(x * 0.11f) * std::cos(z * 0.07f);
+    return behind + flanks + sea + (behind + flanks > 0.f ? dunes : 0.f);
+  };
+  auto terrain = engine::Mesh::Terrain(240.f, 160.f, 80, [&](float x, float z) { return height(x, z + 40.f); }, 6.f);
+  for (engine::Vertex& v : terrain->vertices) {
+    const glm::vec3 sand(0.80f, 0.72f, 0.54f), wet(0.60f, 0.54f, 0.42f), grass(0.38f, 0.50f, 0.24f);
+    const float z = v.position.z + 40.f;
+    glm::vec3 c = glm::mix(sand, wet, engine::math::Clamp01((z - 78.f) / 10.f));
+    c = glm::mix(c, grass, engine::math::Clamp01((v.position.y - 1.2f) / 1.5f));
+    v.color = glm::vec4(c, 1.f);
+  }
+  terrain->MarkChanged();
+  auto sand = engine::Material::Colored({1.f, 1.f, 1.f, 1.f}, "Beach");
+  sand->mainTexture = visuals::DetailTexture(3, 0.35f);
+  visuals::Solid("Beach", terrain, sand, {0.f, 0.f, 40.f});
+  visuals::Sea(92.f, 520.f, 400.f);
+
+  for (float x : {-15.f, -5.f, 5.f, 15.f}) {
+    GameObject& bunker = GameObject::Create("Bunker");
+    bunker.transform().SetPosition({x, 0.f, 0.2f});
+    visuals::Bunker(bunker.transform());
+  }
+
+  GameObject& eye = GameObject::Create("Main Camera", &GameObject::Find("Player")->transform());
+  eye.tag = "MainCamera";
+  // Standing at the parapet: a little above the position's mark, looking down the beach.
+  eye.transform().SetLocalPosition({0.f, 0.35f, -0.3f});
+  eye.transform().SetLocalEulerAngles({2.f, 0.f, 0.f});
+  eye.AddComponent<engine::Camera>()->fieldOfView = 55.f;
+  eye.AddComponent<engine::AudioListener>();
 }
 
 game::WaveManager& WaveDirector() {
@@ -161,6 +208,7 @@ void Interface(game::WaveManager& waves) {
 
 void BuildBattleScene() {
   Coast();
+  Scenery();
   game::SoundManager& sounds = BuildSoundManager();
   sounds.gameObject().SetActive(true);
   game::WaveManager& waves = WaveDirector();

@@ -5,6 +5,7 @@
 
 #include "content/Layers.h"
 #include "content/UiFactory.h"
+#include "content/Visuals.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
@@ -56,6 +57,7 @@ GameObject& StoneWall() {
   wall.transform().SetPosition({0.f, 0.f, 2.5f});
   wall.transform().SetLocalScale({42.f, 1.4f, 0.6f});
   wall.AddComponent<engine::BoxCollider>()->center = {0.f, 0.5f, 0.f};
+  visuals::StoneWall(wall.transform());
   wall.SetActive(true);
   return wall;
 }
@@ -73,6 +75,8 @@ game::stronghold Position(int index, engine::Transform& display) {
   figure.tag = "NPCPlayer";
   figure.transform().SetPosition(kPlaces[index]);
   DefenderBody(figure);
+  // The figure's feet are an eye height below the position.
+  visuals::SoldierFigure(figure.transform(), visuals::Side::Defender).transform().SetLocalPosition({0.f, -1.6f, 0.f});
   figure.AddComponent<engine::Animator>()->SetController(DefenderAnimator());
   figure.SetActive(index != 0);
   position.Character = &figure;
@@ -104,6 +108,7 @@ void Covers(const char* tag, std::initializer_list<glm::vec2> points, bool sandb
     auto* box = bags.AddComponent<engine::BoxCollider>();
     box->size = {1.8f, 0.9f, 0.5f};
     box->center = {0.f, 0.45f, 0.f};
+    visuals::Sandbags(bags.transform(), box->size.x);
     bags.SetActive(true);
   }
 }

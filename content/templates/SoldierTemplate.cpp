@@ -5,6 +5,7 @@
 #include "content/Layers.h"
 #include "content/SoldierCatalog.h"
 #include "content/templates/BulletTemplate.h"
+#include "content/Visuals.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
@@ -87,6 +88,7 @@ void BuildSoldier(engine::GameObject& root, int kind) {
   audio->minDistance = 5.f;
   root.AddComponent<engine::Animator>()->SetController(SoldierAnimator());
 
+  visuals::SoldierFigure(root.transform(), visuals::Side::Enemy);
   engine::GameObject& head = Child(root, "HeadHit", {0.f, 1.62f, 0.f});
   head.tag = "HeadHit";
   head.AddComponent<engine::SphereCollider>()->radius = 0.17f;

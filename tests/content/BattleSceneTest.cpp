@@ -14,6 +14,7 @@
 #include "content/WaveComposer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,9 @@ TEST(BattleSceneTest, OpensFromTheMenuShowsTheBannerAndComposesTheFirstWave) {
   }
   EXPECT_EQ(waves->waveText->text, "1" + engine::text::Shape("موج"));
   EXPECT_TRUE(waves->victoryPanelController);
+  // The view is the player's own, from the first position.
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  EXPECT_TRUE(engine::Camera::main()->transform().IsChildOf(waves->Player->transform()));
   // On an empty beach every point is free, so the free-point rule has something to choose.
   world.Frame();
   for (const auto& point : waves->enemyTypes.front().spawnPoints) {

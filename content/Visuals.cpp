@@ -1,0 +1,207 @@
+#include "content/Visuals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "engine/math/Math.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace content::visuals {
+namespace {
+
+using engine::Material;
+using engine::Mesh;
+
+std::shared_ptr<Material> Textured(glm::vec4 colour, const char* name, uint32_t seed, float contrast) {
+  auto material = Material::Colored(colour, name);
+  material->mainTexture = DetailTexture(seed, contrast);
+  return material;
+}
+
+std::shared_ptr<Material> Cached(std::shared_ptr<Material>& slot, glm::vec4 colour, const char* name) {
+  if (!slot) slot = Material::Colored(colour, name);
+  return slot;
+}
+
+std::shared_ptr<Material> Steel() {
+  static std::shared_ptr<Material> m;
+  return Cached(m, {0.14f, 0.15f, 0.16f, 1.f}, "Steel");
+}
+std::shared_ptr<Material> Wood() {
+  static std::shared_ptr<Material> m;
+  return Cached(m, {0.38f, 0.27f, 0.16f, 1.f}, "Wood");
+}
+std::shared_ptr<Material> Skin() {
+  static std::shared_ptr<Material> m;
+  return Cached(m, {0.80f, 0.62f, 0.50f, 1.f}, "Skin");
+}
+
+}  // namespace
+
+engine::GameObject& Solid(std::string_view name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                          glm::vec3 localPosition, engine::Transform* parent) {
+  engine::GameObject& go = engine::GameObject::Create(name, parent);
+  go.transform().SetLocalPosition(localPosition);
+  auto* renderer = go.AddComponent<engine::MeshRenderer>();
+  renderer->mesh = std::move(mesh);
+  renderer->material = std::move(material);
+  return go;
+}
+
+std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast) {
+  return engine::Texture::Generate(128, 128, [=](glm::vec2 uv) {
+    const float n = engine::Texture::TileableNoise(uv, 8, 4, seed);
+    const float v = 1.f - contrast * 0.5f + contrast * n;
+    return glm::vec4(v, v, v, 1.f);
+  });
+}
+
+void Daylight() {
+  auto& s = engine::RenderSettings::Current();
+  s.skyTop = {0.20f, 0.40f, 0.70f};
+  s.skyHorizon = {0.70f, 0.78f, 0.85f};
+  s.skyBottom = {0.55f, 0.62f, 0.68f};
+  s.fogColor = {0.70f, 0.77f, 0.84f};
+  s.fogStart = 40.f;
+  s.fogEnd = 380.f;
+  s.ambientSky = {0.52f, 0.57f, 0.66f};
+  s.ambientGround = {0.40f, 0.36f, 0.30f};
+  s.ambientIntensity = 1.25f;
+
+  engine::GameObject& sun = engine::GameObject::Create("Sun");
+  // Low behind the defenders' left shoulder, so the beach ahead is lit and casts long shadows.
+  sun.transform().SetEulerAngles({35.f, 30.f, 0.f});
+  auto* light = sun.AddComponent<engine::Light>();
+  light->color = {1.f, 0.94f, 0.82f};
+  light->intensity = 1.05f;
+}
+
+engine::GameObject& Sea(float nearZ, float width, float depth) {
+  static std::shared_ptr<Material> sea = [] {
+    auto m = std::make_shared<Material>();
+    m->name = "Sea";
+    m->color = {0.16f, 0.38f, 0.46f, 0.86f};
+    m->mainTexture = engine::Texture::Generate(128, 128, [](glm::vec2 uv) {
+      const float n = engine::Texture::TileableNoise(uv, 6, 4, 7);
+      const float ripple = 0.5f + 0.5f * std::sin((uv.x + 0.3f * n) * 2.f * engine::math::kPi * 4.f);
+      const float v = 0.82f + 0.18f * (0.6f * n + 0.4f * ripple);
+      return glm::vec4(v, v, v, 1.f);
+    });
+    m->scrollSpeed = {0.02f, 0.035f};
+    m->transparent = true;
+    m->specular = 0.7f;
+    m->shininess = 90.f;
+    m->waveHeight = 0.22f;
+    m->waveLength = 11.f;
+    m->waveSpeed = 1.3f;
+    return m;
+  }();
+  engine::GameObject& water = Solid("Sea", Mesh::Water(width, depth, 40, 9.f), sea, {0.f, -0.4f, nearZ + depth * 0.5f});
+  water.tag = "water";
+  return water;
+}
+
+engine::GameObject& SoldierFigure(engine::Transform& parent, Side side) {
+  static std::shared_ptr<Material> enemy, defender, enemyHelmet, defenderHelmet;
+  const bool isEnemy = side == Side::Enemy;
+  // Field grey against khaki, so that friend and foe read apart at a distance.
+  auto uniform = isEnemy ? Cached(enemy, {0.42f, 0.45f, 0.42f, 1.f}, "FieldGrey")
+                         : Cached(defender, {0.52f, 0.46f, 0.31f, 1.f}, "Khaki");
+  auto helmet = isEnemy ? Cached(enemyHelmet, {0.30f, 0.32f, 0.30f, 1.f}, "EnemyHelmet")
+                        : Cached(defenderHelmet, {0.33f, 0.34f, 0.24f, 1.f}, "Helmet");
+  static const auto body = Mesh::Capsule(0.3f, 1.45f, 12, 4);
+  static const auto head = Mesh::Sphere(0.16f, 12, 8);
+  static const auto dome = Mesh::Sphere(0.21f, 12, 5);
+  static const auto rifle = Mesh::Box({0.06f, 0.07f, 1.1f});
+  engine::GameObject& figure = engine::GameObject::Create("Figure", &parent);
+  Solid("Body", body, uniform, {0.f, 0.78f, 0.f}, &figure.transform());
+  Solid("Head", head, Skin(), {0.f, 1.62f, 0.f}, &figure.transform());
+  Solid("Helmet", dome, helmet, {0.f, 1.72f, 0.f}, &figure.transform()).transform().SetLocalScale({1.1f, 0.55f, 1.15f});
+  Solid("Rifle", rifle, Wood(), {0.26f, 1.2f, 0.3f}, &figure.transform());
+  return figure;
+}
+
+void Bunker(engine::Transform& parent) {
+  static const auto floor = Mesh::Box({7.f, 0.3f, 5.f});
+  static const auto side = Mesh::Box({0.7f, 2.6f, 5.f});
+  static const auto back = Mesh::Box({7.f, 2.6f, 0.6f});
+  static const auto roof = Mesh::Box({7.8f, 0.45f, 3.2f});
+  static const auto post = Mesh::Cylinder(0.14f, 2.4f, 10);
+  Solid("Floor", floor, Concrete(), {0.f, -0.15f, 0.f}, &parent);
+  Solid("Left", side, Concrete(), {-3.2f, 1.1f, 0.f}, &parent);
+  Solid("Right", side, Concrete(), {3.2f, 1.1f, 0.f}, &parent);
+  Solid("Back", back, Concrete(), {0.f, 1.1f, -2.2f}, &parent);
+  Solid("Roof", roof, Concrete(), {0.f, 2.6f, -1.1f}, &parent);
+  Solid("Post", post, Wood(), {-2.6f, 1.2f, 0.4f}, &parent);
+  Solid("Post", post, Wood(), {2.6f, 1.2f, 0.4f}, &parent);
+}
+
+void Sandbags(engine::Transform& parent, float width) {
+  static const auto bag = Mesh::Capsule(0.22f, 0.9f, 10, 3);
+  const int count = std::max(1, static_cast<int>(width / 0.85f));
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < count - row; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(count - row - 1) * 0.5f) * 0.85f;
+      Solid("Sandbag", bag, SandbagCloth(), {x, 0.2f + 0.38f * static_cast<float>(row), 0.f}, &parent)
+          .transform()
+          .SetLocalEulerAngles({0.f, 0.f, 90.f});
+    }
+  }
+}
+
+void StoneWall(engine::Transform& wall) {
+  const glm::vec3 size = wall.lossyScale();
+  auto stone = Textured({0.58f, 0.55f, 0.50f, 1.f}, "Stone", 23, 0.45f);
+  stone->mainTextureScale = {std::max(1.f, size.x / 1.5f), std::max(1.f, size.y / 1.5f)};
+  engine::GameObject& stones = Solid("Stones", Mesh::Box(size), stone, {0.f, 0.5f, 0.f}, &wall);
+  stones.transform().SetLocalScale(1.f / glm::max(size, glm::vec3(1e-3f)));
+}
+
+void TankHull(engine::Transform& parent, float length) {
+  static std::shared_ptr<Material> olive;
+  auto paint = Cached(olive, {0.33f, 0.35f, 0.24f, 1.f}, "TankPaint");
+  Solid("Hull", Mesh::Box({length * 0.55f, 1.4f, length}), paint, {0.f, 1.1f, 0.f}, &parent);
+  Solid("TrackLeft", Mesh::Box({0.5f, 1.f, length * 1.05f}), Steel(), {-length * 0.3f, 0.5f, 0.f}, &parent);
+  Solid("TrackRight", Mesh::Box({0.5f, 1.f, length * 1.05f}), Steel(), {length * 0.3f, 0.5f, 0.f}, &parent);
+  engine::GameObject& turret = Solid("Turret", Mesh::Box({length * 0.35f, 0.8f, length * 0.35f}), paint,
+                                     {0.f, 2.2f, -length * 0.05f}, &parent);
+  Solid("Gun", Mesh::Cylinder(0.1f, length * 0.45f, 10), Steel(), {0.f, 0.f, length * 0.35f}, &turret.transform())
+      .transform()
+      .SetLocalEulerAngles({90.f, 0.f, 0.f});
+}
+
+void Aeroplane(engine::Transform& parent) {
+  static std::shared_ptr<Material> canvas;
+  auto doped = Cached(canvas, {0.55f, 0.50f, 0.38f, 1.f}, "DopedCanvas");
+  Solid("Fuselage", Mesh::Capsule(0.55f, 6.f, 12, 4), doped, {0.f, 0.f, 0.f}, &parent)
+      .transform()
+      .SetLocalEulerAngles({90.f, 0.f, 0.f});
+  Solid("UpperWing", Mesh::Box({9.f, 0.12f, 1.4f}), doped, {0.f, 0.9f, 0.8f}, &parent);
+  Solid("LowerWing", Mesh::Box({8.f, 0.12f, 1.3f}), doped, {0.f, -0.4f, 0.8f}, &parent);
+  Solid("Tail", Mesh::Box({3.f, 0.1f, 0.9f}), doped, {0.f, 0.2f, -2.8f}, &parent);
+  Solid("Fin", Mesh::Box({0.1f, 1.f, 0.9f}), doped, {0.f, 0.7f, -2.8f}, &parent);
+}
+
+void LandingBoat(engine::Transform& parent) {
+  static std::shared_ptr<Material> hull;
+  auto grey = Cached(hull, {0.30f, 0.32f, 0.33f, 1.f}, "BoatHull");
+  Solid("Hull", Mesh::Box({3.f, 1.3f, 8.f}), grey, {0.f, 0.4f, 0.f}, &parent);
+  Solid("Ramp", Mesh::Box({2.8f, 1.5f, 0.2f}), grey, {0.f, 0.6f, 4.1f}, &parent);
+}
+
+std::shared_ptr<engine::Material> Concrete() {
+  static std::shared_ptr<Material> m = Textured({0.62f, 0.61f, 0.57f, 1.f}, "Concrete", 11, 0.25f);
+  return m;
+}
+
+std::shared_ptr<engine::Material> SandbagCloth() {
+  static std::shared_ptr<Material> m = Textured({0.64f, 0.56f, 0.40f, 1.f}, "Sandbag", 17, 0.4f);
+  return m;
+}
+
+}  // namespace content::visuals

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+// The looks the scenes share: the day over the coast, surfaces, and the figures and machines
+// that the templates and builders dress themselves with. Meshes and materials are made once.
+namespace content::visuals {
+
+// A mesh drawn with a material, placed in its parent's space.
+engine::GameObject& Solid(std::string_view name, std::shared_ptr<engine::Mesh> mesh,
+                          std::shared_ptr<engine::Material> material, glm::vec3 localPosition,
+                          engine::Transform* parent = nullptr);
+
+// A grey noise texture that gives plain colours some grain.
+std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast);
+
+// Sky, fog, hemisphere light and the sun of a clear afternoon on the coast.
+void Daylight();
+
+// The sea's surface (tagged "water") whose near edge runs along z = nearZ.
+engine::GameObject& Sea(float nearZ, float width, float depth);
+
+enum class Side { Enemy, Defender };
+// A soldier's figure (body, head, helmet, rifle) with its feet at the parent's origin.
+engine::GameObject& SoldierFigure(engine::Transform& parent, Side side);
+// A concrete firing position whose front wall faces +Z, its floor at the parent's origin.
+void Bunker(engine::Transform& parent);
+// A row of sandbags along X, centred at the parent's origin.
+void Sandbags(engine::Transform& parent, float width);
+// The stones of a wall object whose scale is the wall's size (a unit box scaled), its base at
+// the object's origin; the stones keep their grain however long the wall is.
+void StoneWall(engine::Transform& wall);
+// Machines of the enemy, lying along +Z.
+void TankHull(engine::Transform& parent, float length);
+void Aeroplane(engine::Transform& parent);
+void LandingBoat(engine::Transform& parent);
+
+std::shared_ptr<engine::Material> Concrete();
+std::shared_ptr<engine::Material> SandbagCloth();
+
+}  // namespace content::visuals
