@@ -10,9 +10,23 @@
 #include "engine/math/Math.h"
 
 namespace engine {
+namespace {
+uint64_t g_lastStamp = 0;
+}  // namespace
+
+void Transform::Touch() { stamp_ = ++g_lastStamp; }
+
+uint64_t Transform::changeStamp() const {
+  uint64_t newest = stamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+  return newest;
+}
 
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = math::Euler(degrees);
+  Touch();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -36,10 +50,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 void Transform::SetRotation(glm::quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
@@ -76,6 +92,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool relativeToSelf) {
   const glm::quat r = math::Euler(eulerDegrees);
   if (relativeToSelf) {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Touch();
   } else {
     SetRotation(r * rotation());
   }
@@ -100,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

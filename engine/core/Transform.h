@@ -14,12 +14,23 @@ namespace engine {
 // Y up, +Z forward, +X right; rotations follow the engine's Euler convention (engine/math).
 class Transform : public Component {
  public:
+  Transform() { Touch(); }
+
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -50,6 +61,10 @@ class Transform : public Component {
     LookAt(target.position(), worldUp);
   }
 
+  // Grows whenever this transform or one above it moves, turns, scales or changes parent, so a
+  // system can skip recomputing a world pose that cannot have changed.
+  uint64_t changeStamp() const;
+
   Transform* parent() const { return parent_; }
   // Keeps the world pose by default, like a scene editor would.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -70,8 +85,11 @@ class Transform : public Component {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  void Touch();
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace engine

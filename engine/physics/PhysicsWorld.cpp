@@ -541,6 +541,11 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     }
     return;
   }
+  // Most colliders stand still: skip the world pose when nothing above them has moved.
+  const uint64_t stamp = c.transform().changeStamp();
+  if (stamp == r.poseStamp && c.center == r.poseCenter) return;
+  r.poseStamp = stamp;
+  r.poseCenter = c.center;
   const btTransform pose = ColliderPose(c);
   if (!Near(pose, r.pose, 1e-6f)) {
     r.pose = pose;

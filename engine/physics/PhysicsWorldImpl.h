@@ -45,6 +45,8 @@ struct ColliderRecord {
   const Transform* parent = nullptr;  // hierarchy when the body was resolved
   const Transform* root = nullptr;
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
+  uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
+  glm::vec3 poseCenter{0.f};
   bool warnedEmpty = false;
 
   bool child() const { return btShape && !object; }

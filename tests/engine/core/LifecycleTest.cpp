@@ -222,6 +222,13 @@ TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
   // Parent's +Z now points along world +X, so the child sits on the parent's -X side.
   EXPECT_NEAR(child.transform().localPosition().x, -5.f, 1e-4f);
   EXPECT_NEAR(parent.transform().forward().x, 1.f, 1e-5f);
+
+  // Moving anything above a transform changes its stamp; reading poses does not.
+  const uint64_t stamp = child.transform().changeStamp();
+  child.transform().position();
+  EXPECT_EQ(child.transform().changeStamp(), stamp);
+  parent.transform().Rotate({0, 10, 0});
+  EXPECT_GT(child.transform().changeStamp(), stamp);
 }
 
 }  // namespace
