@@ -19,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 
 #if QORVEX_HAS_DESKTOP
 #include "engine/audio/AudioSystem.h"
@@ -222,7 +224,7 @@ engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::deskt
   auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
-  renderer.SetQuality(options.quality);
+  engine::QualitySettings::SetQualityLevel(options.quality);
   // A screenshot run stays silent; otherwise the device, when there is one, replaces the null one.
   if (options.screenshot.empty()) {
     if (auto device = engine::desktop::OpenAlBackend::Open()) engine::AudioSystem::Current().SetBackend(std::move(device));
@@ -242,6 +244,9 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   long frame = 0;
   for (; frameLimit < 0 || frame < frameLimit; ++frame) {
     if (!window.PumpEvents()) break;
+    // The interface lays itself out on the window's pixels, which a resize may have changed.
+    const glm::ivec2 drawable = window.drawableSize();
+    engine::Screen::SetResolution(drawable.x, drawable.y);
     if (options.seconds && engine.time().time >= *options.seconds) break;
     const auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not fling the simulation forward.

@@ -8,17 +8,24 @@
 #include <glm/common.hpp>
 
 #include "content/SoundLibrary.h"
+#include "content/UiFactory.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/text/Shape.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace content {
 
@@ -103,19 +110,15 @@ class Shelling : public engine::Behaviour {
   float next_ = 0.f;
 };
 
-// The battle display of the sandbox: the wave label, as the game shows it.
+// The battle display's wave label, as the game shows it.
 class WaveLabel : public engine::Behaviour {
  public:
   int wave = 1;
+  engine::Ref<engine::ui::Text> label;
+
   void Update() override {
     // Digits are joined after shaping, so the number stays left to right.
-    const std::string text = engine::text::Shape("موج") + " " + std::to_string(wave);
-    // Laid out on a 1920 x 1080 screen and scaled to the real one.
-    const float k = engine::Overlay::screenHeight() / 1080.f;
-    const float right = engine::Overlay::screenWidth() - 30.f * k;
-    engine::Overlay::DrawRect({right - 330.f * k, 28.f * k, 330.f * k, 96.f * k}, {0.05f, 0.07f, 0.09f, 0.55f});
-    engine::Overlay::DrawText({right - 330.f * k, 36.f * k, 300.f * k, 80.f * k}, text, {1.f, 0.93f, 0.62f, 1.f},
-                              60.f * k, engine::Overlay::Align::Right);
+    if (label) label->text = engine::text::Shape("موج") + " " + std::to_string(wave);
   }
 };
 
@@ -141,6 +144,8 @@ void BuildLookOfTheDay() {
   camera.tag = "MainCamera";
   camera.transform().SetPosition({-21.f, 9.f, -9.f});
   camera.transform().SetEulerAngles({15.f, 36.f, 0.f});
+  auto* lens = camera.AddComponent<engine::Camera>();
+  lens->nearClipPlane = 0.1f;
   camera.AddComponent<engine::AudioListener>();
 }
 
@@ -306,6 +311,71 @@ void BuildWreck(glm::vec3 at) {
   for (int i = 0; i < 300; ++i) smoke->Simulate(1.f / 50.f);
 }
 
+// The interface over the coast: the wave label at the top right and, at the bottom left, a
+// panel with one of each control. The slider sets how much of the radial dial is filled.
+void BuildDisplay() {
+  using content::ui::Box;
+  GameObject& canvas = ui::Canvas("Battle Display");
+  auto* wave = canvas.AddComponent<WaveLabel>();
+  ui::Panel(canvas.transform(), "Wave Panel", Box{{1.f, 1.f}, {1.f, 1.f}, {-195.f, -76.f}, {330.f, 96.f}},
+            {0.05f, 0.07f, 0.09f, 0.55f});
+  wave->label = ui::Label(canvas.transform(), "Wave", Box{{1.f, 1.f}, {1.f, 1.f}, {-210.f, -76.f}, {300.f, 80.f}}, "",
+                          60, engine::ui::TextAnchor::MiddleRight, {1.f, 0.93f, 0.62f, 1.f});
+  wave->Update();
+
+  engine::Transform& panel =
+      ui::Panel(canvas.transform(), "Controls", Box{{0.f, 0.f}, {0.f, 0.f}, {330.f, 200.f}, {600.f, 340.f}},
+                {0.05f, 0.07f, 0.09f, 0.55f})
+          .transform();
+  engine::Ref<WaveLabel> waveRef(wave);
+  ui::Button(panel, "Next Wave", Box{{0.f, 1.f}, {0.f, 1.f}, {150.f, -60.f}, {260.f, 80.f}}, "موج بعدی",
+             {0.20f, 0.55f, 0.30f, 1.f}, [waveRef] {
+               if (waveRef) waveRef->wave += 1;
+             });
+
+  // The dial: a dark face and the filled part over it, turning clockwise from the top.
+  ui::Panel(panel, "Dial Face", Box{{1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {140.f, 140.f}},
+            {0.10f, 0.12f, 0.14f, 0.9f});
+  engine::ui::Image& dial = ui::Panel(panel, "Dial", Box{{1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {140.f, 140.f}},
+                                      {0.20f, 0.75f, 0.90f, 1.f});
+  dial.type = engine::ui::Image::Type::Filled;
+  dial.fillMethod = engine::ui::Image::FillMethod::Radial360;
+  dial.fillOrigin = 2;
+  dial.raycastTarget = false;
+
+  engine::ui::Image& track = ui::Panel(panel, "Volume", Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 130.f}, {-60.f, 24.f}},
+                                       {0.25f, 0.27f, 0.30f, 1.f});
+  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
+  engine::ui::Image& fill = ui::Panel(track.transform(), "Fill", ui::kFill, {0.95f, 0.55f, 0.15f, 1.f});
+  fill.raycastTarget = false;
+  engine::ui::Image& handle = ui::Panel(track.transform(), "Handle", Box{{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {28.f, 20.f}},
+                                        {0.95f, 0.95f, 0.92f, 1.f});
+  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
+  slider->handleRect = handle.gameObject().GetComponent<engine::ui::RectTransform>();
+  engine::Ref<engine::ui::Image> dialRef(&dial);
+  slider->onValueChanged.AddListener([dialRef](float value) {
+    if (dialRef) dialRef->SetFillAmount(value);
+  });
+  slider->SetValue(0.65f);
+
+  engine::ui::Image& box = ui::Panel(panel, "Shadows", Box{{0.f, 0.f}, {0.f, 0.f}, {60.f, 60.f}, {48.f, 48.f}},
+                                     {0.90f, 0.90f, 0.88f, 1.f});
+  auto* toggle = box.gameObject().AddComponent<engine::ui::Toggle>();
+  toggle->graphic = &ui::Panel(box.transform(), "Check", Box{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {30.f, 30.f}},
+                               {0.15f, 0.60f, 0.25f, 1.f});
+  toggle->SetIsOn(true);
+
+  engine::ui::Image& entry = ui::Panel(panel, "Name", Box{{0.f, 0.f}, {1.f, 0.f}, {40.f, 60.f}, {-200.f, 56.f}},
+                                       {0.92f, 0.92f, 0.90f, 1.f});
+  auto* field = entry.gameObject().AddComponent<engine::ui::InputField>();
+  field->characterLimit = 16;
+  field->textComponent = &ui::Label(entry.transform(), "Text", Box{{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-24.f, 0.f}},
+                                    "", 32, engine::ui::TextAnchor::MiddleRight, {0.08f, 0.08f, 0.10f, 1.f});
+  field->placeholder = &ui::Label(entry.transform(), "Placeholder",
+                                  Box{{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-24.f, 0.f}}, "نام", 32,
+                                  engine::ui::TextAnchor::MiddleRight, {0.45f, 0.45f, 0.48f, 1.f});
+}
+
 }  // namespace
 
 float SandboxGroundHeight(float x, float z) {
@@ -326,7 +396,7 @@ void BuildSandboxScene() {
   BuildFigures();
   BuildExplosion({-13.f, SandboxGroundHeight(-13.f, 10.f) + 0.2f, 10.f});
   BuildWreck({-10.f, SandboxGroundHeight(-10.f, 17.f) + 0.3f, 17.f});
-  GameObject::Create("Battle Display").AddComponent<WaveLabel>();
+  BuildDisplay();
 }
 
 }  // namespace content

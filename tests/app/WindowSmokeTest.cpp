@@ -1,23 +1,10 @@
 #if QORVEX_HAS_DESKTOP
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "engine/render/Texture.h"
+#include "tests/app/SandboxShot.h"
 
 namespace {
-
-// How to reach a display: the one we have, else a virtual one through xvfb-run.
-std::string DisplayPrefix() {
-  if (const char* d = std::getenv("DISPLAY"); d && *d) return "";
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) return "xvfb-run -a -s '-screen 0 1280x720x24' ";
-  return "none";
-}
 
 struct Counts {
   int ink = 0, sea = 0, sand = 0;
@@ -45,29 +32,12 @@ Counts Look(const engine::Texture& shot) {
 }
 
 TEST(WindowSmokeTest, SandboxScreenshotShowsTheCoastAndTheLabel) {
-  const std::string prefix = DisplayPrefix();
-  if (prefix == "none") GTEST_SKIP() << "no display and no xvfb-run";
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("qorvex-shot-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const auto png = dir / "shot.png";
-  // Mesa unloads its driver when the window closes, so the leak checker of a sanitized build
-  // cannot tell the driver's own leftovers from ours: it stays off for this one child.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  const std::string command = env + prefix + QORVEX_BINARY + " --scene sandbox --frames 20 --screenshot " + png.string() +
-                              " --data-dir " + dir.string() + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  if (!std::filesystem::exists(png)) {
-    std::filesystem::remove_all(dir);
-    GTEST_SKIP() << "no window could be opened (exit status " << status << ")";
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto shot = engine::Texture::Load(png.string());
-  std::filesystem::remove_all(dir);
-  ASSERT_NE(shot, nullptr);
-  ASSERT_EQ(shot->width(), 1280);
-  ASSERT_EQ(shot->height(), 720);
-  const Counts c = Look(*shot);
+  const auto shot = qorvex::testing::TakeSandboxShot(20);
+  if (!shot.picture) GTEST_SKIP() << shot.skipped;
+  EXPECT_TRUE(shot.exitedCleanly);
+  ASSERT_EQ(shot.picture->width(), 1280);
+  ASSERT_EQ(shot.picture->height(), 720);
+  const Counts c = Look(*shot.picture);
   EXPECT_GT(c.variance, 0.002) << "a blank picture";
   EXPECT_GT(c.ink, 300) << "the wave label has no ink";
   EXPECT_GT(c.sea, 20000) << "no sea";

@@ -4,10 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Overlay.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/text/Shape.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -25,10 +31,49 @@ TEST(SandboxSceneTest, BuildsTheCoastAndShowsTheWaveLabel) {
   EXPECT_NE(engine::Object::FindObjectOfType<engine::Light>(), nullptr);
   for (auto* r : engine::Object::FindObjectsOfType<engine::MeshRenderer>()) EXPECT_TRUE(r->visible()) << r->name();
 
-  const auto& commands = world.engine().Service<engine::Overlay>().commands();
-  bool label = false;
-  for (const auto& c : commands) label = label || c.text == engine::text::Shape("موج") + " 1";
-  EXPECT_TRUE(label);
+  GameObject* wave = GameObject::Find("Battle Display/Wave");
+  ASSERT_NE(wave, nullptr);
+  auto* label = wave->GetComponent<engine::ui::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, engine::text::Shape("موج") + " 1");
+  EXPECT_EQ(label->alignment, engine::ui::TextAnchor::MiddleRight);
+}
+
+// A press and release on a screen point, one frame each.
+void Click(engine::testing::TestWorld& world, glm::vec2 at) {
+  auto& input = world.engine().Service<engine::InputSystem>();
+  input.SetMousePosition(at);
+  input.SetKey(engine::KeyCode::Mouse0, true);
+  world.Frame();
+  input.SetKey(engine::KeyCode::Mouse0, false);
+  world.Frame();
+}
+
+glm::vec2 CentreOf(std::string_view path) { return GameObject::Find(path)->GetComponent<engine::ui::RectTransform>()->screenRect().center(); }
+
+TEST(SandboxSceneTest, PanelControlsWork) {
+  engine::testing::TestWorld world;
+  engine::Screen::SetResolution(1280, 720);
+  content::BuildSandboxScene();
+  world.Frame();
+  auto* dial = GameObject::Find("Battle Display/Controls/Dial")->GetComponent<engine::ui::Image>();
+  auto* slider = GameObject::Find("Battle Display/Controls/Volume")->GetComponent<engine::ui::Slider>();
+  EXPECT_FLOAT_EQ(dial->fillAmount(), slider->value());
+
+  Click(world, CentreOf("Battle Display/Controls/Next Wave"));
+  EXPECT_EQ(GameObject::Find("Battle Display/Wave")->GetComponent<engine::ui::Text>()->text,
+            engine::text::Shape("موج") + " 2");
+
+  const engine::ui::Rect track = slider->rectTransform()->screenRect();
+  Click(world, {track.min.x + 0.25f * track.width(), track.center().y});
+  EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+  EXPECT_FLOAT_EQ(dial->fillAmount(), slider->value());
+
+  auto* toggle = GameObject::Find("Battle Display/Controls/Shadows")->GetComponent<engine::ui::Toggle>();
+  EXPECT_TRUE(toggle->isOn());
+  Click(world, CentreOf("Battle Display/Controls/Shadows"));
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_FALSE(GameObject::Find("Battle Display/Controls/Shadows/Check")->GetComponent<engine::ui::Image>()->enabled());
 }
 
 TEST(SandboxSceneTest, ShellsLandOnTheBeachWithFireAndSmoke) {

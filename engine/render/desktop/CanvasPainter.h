@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -14,6 +15,24 @@
 namespace engine::desktop {
 
 enum class TextAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+  float pixelSize = 14.f;
+  glm::vec4 color{1.f};
+  TextAlign align = TextAlign::Left;
+  VerticalAlign vertical = VerticalAlign::Top;
+  bool wrap = false;         // break lines wider than the box at their spaces
+  bool rightToLeft = false;  // and fill each line from the right
+  bool bold = false;
+};
+
+// Where a line of text went, in pixels from the top-left: its pen start and advance across,
+// its line height down.
+struct TextLine {
+  glm::vec2 min{0.f};
+  glm::vec2 max{0.f};
+};
 
 // Draws flat rectangles, pictures and text in screen pixels (top-left origin) for the overlay
 // and the interface.
@@ -31,19 +50,25 @@ class CanvasPainter {
                glm::vec2 uvMin = {0.f, 0.f}, glm::vec2 uvMax = {1.f, 1.f});
   void Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const std::shared_ptr<Texture>& texture);
   // Text drawn left to right as given (shape Persian text first), each line aligned inside
-  // [min.x, max.x], the first line's top at min.y.
-  void Text(std::string_view text, glm::vec2 min, glm::vec2 max, float pixelSize, glm::vec4 color,
-            TextAlign align = TextAlign::Left);
+  // [min.x, max.x] and the block of lines inside [min.y, max.y]. Returns the lines' places
+  // (one line, empty, for an empty text).
+  std::vector<TextLine> Text(std::string_view text, glm::vec2 min, glm::vec2 max, const TextStyle& style);
 
-  text::Font* font() const { return font_.get(); }
+  text::Font* font(bool bold = false) const;
 
  private:
-  void UploadAtlas();
+  struct Face {
+    std::unique_ptr<text::Font> font;
+    GLuint atlas = 0;
+    uint64_t version = 0;
+  };
+  bool LoadFace(Face& face, bool bold);
+  void UploadAtlas(Face& face);
+  Face& FaceFor(bool bold) { return bold && bold_.font ? bold_ : regular_; }
+
   GlTextureCache& textures_;
   SpriteBatch batch_;
-  std::unique_ptr<text::Font> font_;
-  GLuint atlas_ = 0;
-  uint64_t atlasVersion_ = 0;
+  Face regular_, bold_;
 };
 
 }  // namespace engine::desktop

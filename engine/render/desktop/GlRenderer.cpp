@@ -13,22 +13,20 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/platform/desktop/Window.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/desktop/GlShaders.h"
+#include "engine/render/desktop/LineStrip.h"
+#include "engine/ui/LineRenderer.h"
 
 namespace engine::desktop {
 
 namespace {
-
-struct ParticleVertex {
-  glm::vec3 position;
-  glm::vec2 uv;
-  glm::vec4 color;
-};
 
 struct Frustum {
   std::array<glm::vec4, 6> planes;
@@ -66,7 +64,7 @@ const Light* FindSun() {
 }  // namespace
 
 GlRenderer::GlRenderer(Window& window)
-    : window_(window), painter_(textures_), skyDome_(Mesh::Sphere(1.f, 48, 40)) {
+    : window_(window), painter_(textures_), interface_(painter_), skyDome_(Mesh::Sphere(1.f, 48, 40)) {
   ok_ = true;
   for (int variant = 0; variant < 4; ++variant) {
     const std::string defines =
@@ -83,13 +81,13 @@ GlRenderer::GlRenderer(Window& window)
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                        reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                        reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                        reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                        reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
   glBindVertexArray(0);
   if (!ok_) Log::Error("Renderer: a shader did not build; nothing will be drawn");
 }
@@ -103,21 +101,17 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &particleVao_);
 }
 
-void GlRenderer::SetQuality(int level) {
-  if (level < 0 || level > 2) {
-    Log::Warning("Renderer: quality level {} does not exist; keeping {}", level, quality_);
-    return;
-  }
-  quality_ = level;
-}
-
 RenderView GlRenderer::FindView(float aspect) {
   RenderView v;
   glm::vec3 position(0.f, 6.f, -14.f);
   glm::quat rotation = math::LookRotation(-position);
-  if (GameObject* camera = GameObject::FindWithTag("MainCamera")) {
+  // The camera rig has put the main camera where the live virtual camera is, before this.
+  if (const Camera* camera = Camera::main()) {
     position = camera->transform().position();
     rotation = camera->transform().rotation();
+    v.fieldOfView = std::clamp(camera->fieldOfView, 1.f, 179.f);
+    v.nearClip = std::max(camera->nearClipPlane, 1e-3f);
+    v.farClip = std::max(camera->farClipPlane, v.nearClip * 2.f);
   }
   v.position = position;
   v.forward = rotation * glm::vec3(0.f, 0.f, 1.f);
@@ -360,6 +354,44 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* lig
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::BeginBillboards(const std::vector<BillboardVertex>& vertices) {
+  const RenderSettings& s = RenderSettings::Current();
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  particles_.Use();
+  particles_.Set("uViewProjection", view_.viewProjection);
+  particles_.Set("uCameraPosition", view_.position);
+  particles_.Set("uFogRange", s.fog ? glm::vec2(s.fogStart, s.fogEnd) : glm::vec2(0.f));
+  particles_.Set("uFogColor", s.fogColor);
+  particles_.Set("uTexture", 0);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawLines() {
+  std::vector<BillboardVertex> vertices;
+  for (ui::LineRenderer* line : Object::FindObjectsOfType<ui::LineRenderer>()) {
+    if (!line->isActiveAndEnabled() || line->positionCount() < 2) continue;
+    const std::vector<BillboardVertex> strip = LineStrip(*line, view_.position);
+    vertices.insert(vertices.end(), strip.begin(), strip.end());
+  }
+  if (vertices.empty()) return;
+  BeginBillboards(vertices);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  particles_.Set("uAdditive", 0);
+  particles_.Set("uSoftDot", 0);
+  glBindTexture(GL_TEXTURE_2D, textures_.white());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::DrawParticles() {
   struct Batch {
     const ParticleSystem* system;
@@ -376,7 +408,7 @@ void GlRenderer::DrawParticles() {
   if (batches.empty()) return;
   std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
 
-  std::vector<ParticleVertex> vertices;
+  std::vector<BillboardVertex> vertices;
   std::vector<const Particle*> order;
   for (Batch& batch : batches) {
     batch.first = static_cast<GLint>(vertices.size());
@@ -393,32 +425,17 @@ void GlRenderer::DrawParticles() {
       const glm::vec3 right = (std::cos(angle) * view_.right + std::sin(angle) * view_.up) * half;
       const glm::vec3 up = (-std::sin(angle) * view_.right + std::cos(angle) * view_.up) * half;
       const glm::vec4 color = batch.system->ColorOf(*p);
-      const ParticleVertex a{p->position - right - up, {0.f, 0.f}, color};
-      const ParticleVertex b{p->position + right - up, {1.f, 0.f}, color};
-      const ParticleVertex c{p->position + right + up, {1.f, 1.f}, color};
-      const ParticleVertex d{p->position - right + up, {0.f, 1.f}, color};
+      const BillboardVertex a{p->position - right - up, {0.f, 0.f}, color};
+      const BillboardVertex b{p->position + right - up, {1.f, 0.f}, color};
+      const BillboardVertex c{p->position + right + up, {1.f, 1.f}, color};
+      const BillboardVertex d{p->position - right + up, {0.f, 1.f}, color};
       vertices.insert(vertices.end(), {a, b, c, a, c, d});
     }
     batch.count = static_cast<GLsizei>(vertices.size()) - batch.first;
     stats_.particles += batch.system->particleCount();
   }
 
-  const RenderSettings& s = RenderSettings::Current();
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  particles_.Use();
-  particles_.Set("uViewProjection", view_.viewProjection);
-  particles_.Set("uCameraPosition", view_.position);
-  particles_.Set("uFogRange", s.fog ? glm::vec2(s.fogStart, s.fogEnd) : glm::vec2(0.f));
-  particles_.Set("uFogColor", s.fogColor);
-  particles_.Set("uTexture", 0);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)), vertices.data(),
-               GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
+  BeginBillboards(vertices);
   for (const Batch& batch : batches) {
     const bool additive = batch.system->additive;
     glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -444,12 +461,16 @@ void GlRenderer::DrawOverlay(glm::ivec2 size) {
     switch (c.kind) {
       case Overlay::Command::Kind::Rect: painter_.Rect(min, max, c.color); break;
       case Overlay::Command::Kind::Texture: painter_.Picture(min, max, c.texture, c.color); break;
-      case Overlay::Command::Kind::Text:
-        painter_.Text(c.text, min, max, c.fontSize, c.color,
-                      c.align == Overlay::Align::Right    ? TextAlign::Right
+      case Overlay::Command::Kind::Text: {
+        TextStyle style;
+        style.pixelSize = c.fontSize;
+        style.color = c.color;
+        style.align = c.align == Overlay::Align::Right    ? TextAlign::Right
                       : c.align == Overlay::Align::Center ? TextAlign::Center
-                                                          : TextAlign::Left);
+                                                          : TextAlign::Left;
+        painter_.Text(c.text, min, max, style);
         break;
+      }
     }
   }
   painter_.End();
@@ -462,6 +483,7 @@ void GlRenderer::Render() {
   if (!ok_ || size.x <= 0 || size.y <= 0) return;
   stats_ = {};
   lastSize_ = size;
+  quality_ = QualitySettings::GetQualityLevel();
   view_ = FindView(static_cast<float>(size.x) / static_cast<float>(size.y));
   const Light* light = FindSun();
   shadowsThisFrame_ = quality_ == 2 && light && light->shadows;
@@ -488,6 +510,7 @@ void GlRenderer::Render() {
   DrawMeshes(opaque, light);
   DrawSky(light);
   DrawMeshes(transparent, light);
+  DrawLines();
   DrawParticles();
 
   if (offscreen) {
@@ -501,6 +524,7 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, size.x, size.y);
+  interface_.Draw(size);
   DrawOverlay(size);
 
   if (++frame_ % 600 == 0) {

@@ -15,6 +15,8 @@
 #include "engine/render/desktop/CanvasPainter.h"
 #include "engine/render/desktop/GlProgram.h"
 #include "engine/render/desktop/GlTextureCache.h"
+#include "engine/render/desktop/LineStrip.h"
+#include "engine/render/desktop/UiRenderer.h"
 
 namespace engine {
 class MeshRenderer;
@@ -47,8 +49,8 @@ struct RenderStats {
 };
 
 // Our OpenGL ES 3.0 renderer: sky, lit and fogged meshes (with the sun's shadows at the high
-// quality level), transparent surfaces, billboard particles, then the overlay at full window
-// resolution. Added to the engine as a service, so it draws at the end of every frame.
+// quality level), transparent surfaces, lines, billboard particles, then the interface and the
+// overlay at full window resolution. Added to the engine as a service, so it draws at the end of every frame.
 class GlRenderer : public Subsystem {
  public:
   explicit GlRenderer(Window& window);
@@ -59,8 +61,8 @@ class GlRenderer : public Subsystem {
   // False when a program did not build; the renderer then draws nothing.
   bool ok() const { return ok_; }
 
-  // 0: lower resolution, no shadows; 1: the default; 2: shadows and multisampling.
-  void SetQuality(int level);
+  // engine::QualitySettings, read every frame. 0: lower resolution, no shadows; 1: the
+  // default; 2: shadows and multisampling.
   int quality() const { return quality_; }
   float resolutionScale() const { return quality_ == 0 ? 0.7f : 1.f; }
 
@@ -75,8 +77,8 @@ class GlRenderer : public Subsystem {
   CanvasPainter& painter() { return painter_; }
   GlTextureCache& textures() { return textures_; }
 
-  // The view of the main camera (tag "MainCamera"), or a default one, for a picture of the
-  // given aspect.
+  // The view of the main camera (Camera::main(): its place, field of view and clip planes), or
+  // a default one, for a picture of the given aspect.
   static RenderView FindView(float aspect);
 
  private:
@@ -100,6 +102,8 @@ class GlRenderer : public Subsystem {
   void DrawShadowMap(const Light& light);
   void DrawSky(const Light* light);
   void DrawMeshes(const std::vector<DrawItem>& items, const Light* light);
+  void BeginBillboards(const std::vector<BillboardVertex>& vertices);
+  void DrawLines();
   void DrawParticles();
   void DrawOverlay(glm::ivec2 size);
 
@@ -111,6 +115,7 @@ class GlRenderer : public Subsystem {
   GlProgram depth_, sky_, particles_;
   GlTextureCache textures_;
   CanvasPainter painter_;
+  UiRenderer interface_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::shared_ptr<Mesh> skyDome_;
   GLuint particleVao_ = 0, particleVbo_ = 0;

@@ -52,10 +52,11 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   return font;
 }
 
-std::string Font::DefaultPath() {
-  const std::string shipped = Resources::AssetPath("fonts/DejaVuSans.ttf");
+std::string Font::DefaultPath(bool bold) {
+  const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  const std::string shipped = Resources::AssetPath("fonts/" + file);
   if (std::filesystem::exists(shipped)) return shipped;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return "/usr/share/fonts/truetype/dejavu/" + file;
 }
 
 Font::~Font() = default;

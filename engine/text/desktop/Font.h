@@ -40,8 +40,8 @@ class Font {
 
   // Null, with a log line, when the file cannot be read as a font.
   static std::unique_ptr<Font> Load(const std::string& path);
-  // The game's font: assets/fonts/DejaVuSans.ttf, else the system's DejaVu Sans.
-  static std::string DefaultPath();
+  // The game's font: assets/fonts/DejaVuSans.ttf (or DejaVuSans-Bold.ttf), else the system's.
+  static std::string DefaultPath(bool bold = false);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

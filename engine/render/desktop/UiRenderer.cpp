@@ -1,0 +1,134 @@
+#include "engine/render/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/desktop/UiGeometry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::desktop {
+
+namespace {
+
+// Pixel box (top-left origin) of an element's screen rectangle.
+std::array<glm::vec2, 2> PixelBox(const ui::RectTransform& rect, float screenHeight) {
+  const ui::Rect r = rect.screenRect();
+  return {glm::vec2(r.min.x, screenHeight - r.max().y), glm::vec2(r.max().x, screenHeight - r.min.y)};
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> UiRenderer::SpriteTexture(const ui::Sprite& sprite) {
+  if (auto it = sprites_.find(sprite.name); it != sprites_.end()) return it->second;
+  std::shared_ptr<Texture> texture;
+  if (sprite.name.find("..") == std::string::npos) {
+    texture = Texture::Load(Resources::AssetPath("sprites/" + sprite.name + ".png"));
+  }
+  if (texture) {
+    texture->repeat = false;
+  } else {
+    Log::Warning("Interface: no picture for the sprite \"{}\"; drawing its colour", sprite.name);
+  }
+  sprites_.emplace(sprite.name, texture);
+  return texture;
+}
+
+void UiRenderer::Draw(glm::ivec2 screenSize) {
+  ui::UiSystem* ui = Engine::Current().FindService<ui::UiSystem>();
+  if (!ui) return;
+  const float height = static_cast<float>(screenSize.y);
+  painter_.Begin(screenSize);
+  for (const ui::Graphic* graphic : ui->DrawList()) {
+    if (!graphic->rectTransform() || graphic->drawColor().a <= 0.f) continue;
+    if (auto* text = dynamic_cast<const ui::Text*>(graphic)) {
+      DrawText(*text, height);
+    } else if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+      DrawImage(*image, height);
+    } else {
+      DrawPlain(*graphic, height);
+    }
+  }
+  for (const ui::OverlayLabel& label : ui->overlay()) {
+    TextStyle style;
+    style.pixelSize = static_cast<float>(label.fontSize);
+    style.color = label.color;
+    painter_.Text(label.text, label.rect.min, label.rect.max(), style);
+  }
+  painter_.End();
+}
+
+void UiRenderer::DrawPlain(const ui::Graphic& graphic, float screenHeight) {
+  const auto corners = graphic.rectTransform()->GetWorldCorners();
+  const glm::vec4 color = graphic.drawColor();
+  const auto at = [&](glm::vec2 unit) { return Vertex2D{UnitToPixels(corners, unit, screenHeight), unit, color}; };
+  painter_.Triangle(at({0.f, 0.f}), at({1.f, 0.f}), at({1.f, 1.f}), nullptr);
+  painter_.Triangle(at({0.f, 0.f}), at({1.f, 1.f}), at({0.f, 1.f}), nullptr);
+}
+
+void UiRenderer::DrawImage(const ui::Image& image, float screenHeight) {
+  const auto corners = image.rectTransform()->GetWorldCorners();
+  const std::shared_ptr<Texture> picture = image.sprite ? SpriteTexture(*image.sprite) : nullptr;
+  // The picture's part of the rectangle: all of it, or its aspect kept in the middle.
+  glm::vec2 lo(0.f), size(1.f);
+  if (picture && image.preserveAspect) {
+    const glm::vec2 natural = image.sprite->size.x > 0.f && image.sprite->size.y > 0.f
+                                  ? image.sprite->size
+                                  : glm::vec2(picture->width(), picture->height());
+    const glm::vec2 rectSize(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
+    const auto box = PreserveAspect(rectSize, natural.x / natural.y);
+    lo = box[0];
+    size = box[1];
+  }
+  const std::vector<glm::vec2> shown =
+      image.type == ui::Image::Type::Filled
+          ? FillTriangles(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount())
+          : FillTriangles(ui::Image::FillMethod::Horizontal, 0, true, 1.f);
+  const glm::vec4 color = image.drawColor();
+  const auto at = [&](glm::vec2 unit) {
+    return Vertex2D{UnitToPixels(corners, lo + unit * size, screenHeight), unit, color};
+  };
+  for (size_t i = 0; i + 2 < shown.size(); i += 3) {
+    painter_.Triangle(at(shown[i]), at(shown[i + 1]), at(shown[i + 2]), picture);
+  }
+}
+
+void UiRenderer::DrawText(const ui::Text& text, float screenHeight) {
+  const ui::Canvas* canvas = text.canvas();
+  const float scale = canvas ? canvas->scaleFactor() : 1.f;
+  const auto box = PixelBox(*text.rectTransform(), screenHeight);
+  TextStyle style;
+  style.pixelSize = static_cast<float>(text.fontSize) * scale;
+  style.color = text.drawColor();
+  style.align = HorizontalOf(text.alignment);
+  style.vertical = VerticalOf(text.alignment);
+  style.wrap = text.wrap;
+  style.rightToLeft = text.rightToLeft;
+  style.bold = text.bold;
+  const std::vector<TextLine> lines = painter_.Text(text.text, box[0], box[1], style);
+
+  // The caret of the field being edited, at the end of its last line.
+  const ui::UiSystem& ui = ui::UiSystem::Get();
+  const ui::InputField* field = ui.focusedField();
+  if (!field || field->textComponent.get() != &text || lines.empty() || !CaretShown(Time::unscaledTimeAsDouble())) {
+    return;
+  }
+  const TextLine& last = lines.back();
+  const float x = CaretAtLeft(field->text(), text.rightToLeft) ? last.min.x : last.max.x;
+  const float width = std::max(1.f, std::round(2.f * scale));
+  const float inset = 0.15f * (last.max.y - last.min.y);
+  painter_.Rect({x, last.min.y + inset}, {x + width, last.max.y - inset}, style.color);
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,69 @@
+#if QORVEX_HAS_DESKTOP
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/SandboxScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/app/SandboxShot.h"
+
+namespace {
+
+using engine::GameObject;
+
+// Where a point of an element lands in a 1280 x 720 picture, laid out the way the game lays
+// it out (unit point of the element's rectangle, y up).
+glm::ivec2 PixelOf(const std::string& path, glm::vec2 unit) {
+  const GameObject* object = GameObject::Find(path);
+  EXPECT_NE(object, nullptr) << path;
+  if (!object) return {0, 0};
+  const engine::ui::Rect r = object->GetComponent<engine::ui::RectTransform>()->screenRect();
+  const glm::vec2 p = r.min + unit * r.size;
+  return {static_cast<int>(p.x), 720 - 1 - static_cast<int>(p.y)};
+}
+
+TEST(InterfaceShotTest, SandboxWidgetsAreDrawnInTheirColoursAtTheirRectangles) {
+  const auto shot = qorvex::testing::TakeSandboxShot(3);
+  if (!shot.picture) GTEST_SKIP() << shot.skipped;
+  ASSERT_EQ(shot.picture->width(), 1280);
+  ASSERT_EQ(shot.picture->height(), 720);
+
+  engine::testing::TestWorld world;
+  engine::Screen::SetResolution(1280, 720);
+  content::BuildSandboxScene();
+  world.Frame();
+
+  struct Probe {
+    const char* what;
+    std::string path;
+    glm::vec2 unit;
+    glm::vec3 color;
+  };
+  const std::string panel = "Battle Display/Controls/";
+  const Probe probes[] = {
+      {"button, beside its label", panel + "Next Wave", {0.06f, 0.5f}, {0.20f, 0.55f, 0.30f}},
+      {"slider fill", panel + "Volume", {0.1f, 0.5f}, {0.95f, 0.55f, 0.15f}},
+      {"slider track past the value", panel + "Volume", {0.9f, 0.5f}, {0.25f, 0.27f, 0.30f}},
+      {"slider handle", panel + "Volume/Handle", {0.5f, 0.5f}, {0.95f, 0.95f, 0.92f}},
+      {"toggle's check mark", panel + "Shadows/Check", {0.5f, 0.5f}, {0.15f, 0.60f, 0.25f}},
+      {"toggle's box", panel + "Shadows", {0.08f, 0.5f}, {0.90f, 0.90f, 0.88f}},
+      {"input field", panel + "Name", {0.1f, 0.5f}, {0.92f, 0.92f, 0.90f}},
+      // The dial is filled two thirds, clockwise from the top: the top right, not the top left.
+      {"filled part of the dial", panel + "Dial", {0.8f, 0.8f}, {0.20f, 0.75f, 0.90f}},
+  };
+  for (const Probe& p : probes) {
+    const glm::ivec2 at = PixelOf(p.path, p.unit);
+    const glm::vec4 seen = shot.picture->GetPixel(at.x, at.y);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(seen[c], p.color[c], 0.03f) << p.what << " at " << at.x << "," << at.y << " channel " << c;
+    }
+  }
+  const glm::ivec2 empty = PixelOf(panel + "Dial", {0.2f, 0.8f});
+  EXPECT_LT(shot.picture->GetPixel(empty.x, empty.y).b, 0.4f) << "the dial's empty part is filled";
+}
+
+}  // namespace
+#endif
