@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "content/SandboxScene.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
@@ -25,6 +27,8 @@
 #if QORVEX_HAS_DESKTOP
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/desktop/OpenAlBackend.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/desktop/SdlInput.h"
 #include "engine/platform/desktop/Window.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/desktop/GlRenderer.h"
@@ -49,7 +53,10 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
                        after N frames, default 60; frames step a fixed 1/60 s)
   --quality N          graphics quality 0, 1 (default) or 2
-  --no-vsync           do not wait for the display between frames
+  --no-vsync           do not wait for the display between frames, nor hold the
+                       game's target frame rate
+  --capture-mouse      keep the cursor captured (otherwise only while the right
+                       button aims)
   --help               this text
 )";
 
@@ -60,8 +67,9 @@ struct Options {
   uint64_t seed = 1;
   std::string dataDir;
   std::string screenshot;
-  int quality = 1;
+  std::optional<int> quality;
   bool vsync = true;
+  bool captureMouse = false;
   std::string exportSounds;
   std::string scene = "Battle";
   bool sceneGiven = false;
@@ -159,6 +167,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.quality = static_cast<int>(number);
     } else if (arg == "--no-vsync") {
       options.vsync = false;
+    } else if (arg == "--capture-mouse") {
+      options.captureMouse = true;
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -186,13 +196,13 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   if (frameLimit < 0) frameLimit = 600;
   const auto start = std::chrono::steady_clock::now();
   content::WaveLog waveLog;
-  for (long i = 0; i < frameLimit; ++i) {
+  long i = 0;
+  for (; i < frameLimit && !engine::Application::quitRequested(); ++i) {
     engine.Frame(kStep);
     waveLog.Poll(std::cout);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall\n", frameLimit,
-              engine.time().time, wall);
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall\n", i, engine.time().time, wall);
   return 0;
 }
 
@@ -204,8 +214,6 @@ double Percentile(std::vector<double> values, double share) {
   return values[std::min(index, values.size() - 1)];
 }
 
-// The window's loop: events, one engine frame of the measured time (the renderer draws at its
-// end), the swap. A screenshot run steps a fixed 1/60 s so that its picture can be repeated.
 std::unique_ptr<engine::desktop::Window> OpenWindow(const Options& options) {
   // Software GL allocates and frees large vertex buffers on every draw; keeping freed memory
   // in the process spares the kernel a page fault per touched page, every frame.
@@ -224,7 +232,10 @@ engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::deskt
   auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
-  engine::QualitySettings::SetQualityLevel(options.quality);
+  if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
+  // The interface of the first scene is laid out on the window's pixels.
+  const glm::ivec2 drawable = window.drawableSize();
+  engine::Screen::SetResolution(drawable.x, drawable.y);
   // A screenshot run stays silent; otherwise the device, when there is one, replaces the null one.
   if (options.screenshot.empty()) {
     if (auto device = engine::desktop::OpenAlBackend::Open()) engine::AudioSystem::Current().SetBackend(std::move(device));
@@ -232,17 +243,25 @@ engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::deskt
   return renderer;
 }
 
-// The window outlives the engine, so the renderer's GL objects go while their context exists.
+// The window's loop: events, one engine frame of the measured time (the renderer draws at its
+// end), the swap, then a wait for the game's target frame rate. A screenshot run steps a fixed
+// 1/60 s and never waits, so that its picture can be repeated. The window outlives the engine,
+// so the renderer's GL objects go while their context exists.
 int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine::desktop::GlRenderer& renderer,
                 const Options& options) {
   using Clock = std::chrono::steady_clock;
   const bool capture = !options.screenshot.empty();
-  long frameLimit = options.frames.value_or(capture ? 60 : -1);
+  engine::desktop::SdlInput input(engine.Service<engine::InputSystem>(), &window);
+  input.captureMouse = options.captureMouse;
+  // Links open in the player's browser; a screenshot run (tests, CI) only records them.
+  engine::Application::SetLaunchesOpener(!capture);
+  const long frameLimit = options.frames.value_or(capture ? 60 : -1);
   std::vector<double> frameTimes;
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  for (; frameLimit < 0 || frame < frameLimit; ++frame) {
+  while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
+    input.Update();
     if (!window.PumpEvents()) break;
     // The interface lays itself out on the window's pixels, which a resize may have changed.
     const glm::ivec2 drawable = window.drawableSize();
@@ -253,13 +272,19 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
     engine.Frame(capture ? kStep : measured);
-    if (capture && frame + 1 == frameLimit) {
+    ++frame;
+    if (capture && frame == frameLimit) {
       glm::ivec2 size;
       const auto pixels = renderer.ReadPixels(size);
       if (!engine::Screenshot::WritePng(options.screenshot, size.x, size.y, pixels)) return 1;
     }
     window.Swap();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    const int rate = engine::Application::targetFrameRate();
+    if (rate > 0 && options.vsync && !capture) {
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      std::this_thread::sleep_until(now + period);
+    }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms\n", frame,
