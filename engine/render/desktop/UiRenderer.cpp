@@ -125,8 +125,9 @@ void UiRenderer::DrawText(const ui::Text& text, float screenHeight) {
     return;
   }
   const TextLine& last = lines.back();
-  const float x = CaretAtLeft(field->text(), text.rightToLeft) ? last.min.x : last.max.x;
+  // A caret's width clear of the letters.
   const float width = std::max(1.f, std::round(2.f * scale));
+  const float x = CaretAtLeft(field->text(), text.rightToLeft) ? last.min.x - 2.f * width : last.max.x + width;
   const float inset = 0.15f * (last.max.y - last.min.y);
   painter_.Rect({x, last.min.y + inset}, {x + width, last.max.y - inset}, style.color);
 }
