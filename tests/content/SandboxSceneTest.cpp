@@ -49,7 +49,9 @@ void Click(engine::testing::TestWorld& world, glm::vec2 at) {
   world.Frame();
 }
 
-glm::vec2 CentreOf(std::string_view path) { return GameObject::Find(path)->GetComponent<engine::ui::RectTransform>()->screenRect().center(); }
+glm::vec2 CentreOf(std::string_view path) {
+  return GameObject::Find(path)->GetComponent<engine::ui::RectTransform>()->screenRect().center();
+}
 
 TEST(SandboxSceneTest, PanelControlsWork) {
   engine::testing::TestWorld world;
