@@ -46,8 +46,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
-  --scene NAME         open this scene after the main menu (default: Battle; a
-                       window: "sandbox", the renderer's showcase on its own)
+  --scene NAME         open this scene after the main menu (default: Battle;
+                       "sandbox" is the renderer's showcase on its own)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
@@ -72,7 +72,6 @@ struct Options {
   bool captureMouse = false;
   std::string exportSounds;
   std::string scene = "Battle";
-  bool sceneGiven = false;
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
 };
@@ -141,7 +140,6 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       (arg == "--scene" ? options.scene : options.catalogue) = argv[++i];
-      options.sceneGiven = options.sceneGiven || arg == "--scene";
     } else if (arg == "--compose-waves") {
       std::pair<int, int> range;
       if (i + 1 >= argc || !ParseRange(argv[i + 1], range)) {
@@ -320,8 +318,7 @@ int main(int argc, char** argv) {
 
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
-  // Until the battle has meshes of its own, a window opens the sandbox unless told otherwise.
-  if (!OpenGame(window && !options.sceneGiven ? "sandbox" : options.scene)) return 2;
+  if (!OpenGame(options.scene)) return 2;
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
   if (!OpenGame(options.scene)) return 2;
