@@ -62,7 +62,8 @@ void Coast() {
 
 // What the player sees: the day, the beach running down to the sea, the positions and the eye.
 void Scenery() {
-  visuals::Daylight();
+  // The sun low behind the defenders' left shoulder: the beach ahead is lit, shadows are long.
+  visuals::Daylight(35.f, 30.f);
   // Flat where the battle is fought (the walkable ground is flat at y = 0), rising to dunes
   // behind the positions and at the flanks, and sloping under the sea.
   auto height = [](float x, float z) {
@@ -84,7 +85,7 @@ void Scenery() {
   auto sand = engine::Material::Colored({1.f, 1.f, 1.f, 1.f}, "Beach");
   sand->mainTexture = visuals::DetailTexture(3, 0.35f);
   visuals::Solid("Beach", terrain, sand, {0.f, 0.f, 40.f});
-  visuals::Sea(92.f, 520.f, 400.f);
+  visuals::Sea({0.f, -0.4f, 292.f}, 520.f, 400.f);
 
   for (float x : {-15.f, -5.f, 5.f, 15.f}) {
     GameObject& bunker = GameObject::Create("Bunker");

@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 
 #include "content/SoundLibrary.h"
+#include "content/Visuals.h"
 #include "content/UiFactory.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -15,10 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -39,32 +38,8 @@ using engine::Texture;
 
 constexpr float kShoreZ = 14.f;  // where the beach meets the sea
 
-GameObject& Solid(std::string_view name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                  glm::vec3 position, engine::Transform* parent = nullptr) {
-  GameObject& go = GameObject::Create(name, parent);
-  go.transform().SetLocalPosition(position);
-  auto* r = go.AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material = std::move(material);
-  return go;
-}
-
-std::shared_ptr<Texture> DetailTexture(uint32_t seed, float contrast) {
-  return Texture::Generate(128, 128, [=](glm::vec2 uv) {
-    const float n = Texture::TileableNoise(uv, 8, 4, seed);
-    const float v = 1.f - contrast * 0.5f + contrast * n;
-    return glm::vec4(v, v, v, 1.f);
-  });
-}
-
-std::shared_ptr<Texture> SeaTexture() {
-  return Texture::Generate(128, 128, [](glm::vec2 uv) {
-    const float n = Texture::TileableNoise(uv, 6, 4, 7);
-    const float ripple = 0.5f + 0.5f * std::sin((uv.x + 0.3f * n) * 2.f * engine::math::kPi * 4.f);
-    const float v = 0.82f + 0.18f * (0.6f * n + 0.4f * ripple);
-    return glm::vec4(v, v, v, 1.f);
-  });
-}
+using visuals::DetailTexture;
+using visuals::Solid;
 
 // Walks back and forth along the beach, bobbing a little with each step.
 class BeachWalker : public engine::Behaviour {
@@ -123,22 +98,7 @@ class WaveLabel : public engine::Behaviour {
 };
 
 void BuildLookOfTheDay() {
-  auto& s = engine::RenderSettings::Current();
-  s.skyTop = {0.20f, 0.40f, 0.70f};
-  s.skyHorizon = {0.70f, 0.78f, 0.85f};
-  s.skyBottom = {0.55f, 0.62f, 0.68f};
-  s.fogColor = {0.70f, 0.77f, 0.84f};
-  s.fogStart = 30.f;
-  s.fogEnd = 320.f;
-  s.ambientSky = {0.52f, 0.57f, 0.66f};
-  s.ambientGround = {0.40f, 0.36f, 0.30f};
-  s.ambientIntensity = 1.25f;
-
-  GameObject& sun = GameObject::Create("Sun");
-  sun.transform().SetEulerAngles({32.f, 125.f, 0.f});
-  auto* light = sun.AddComponent<engine::Light>();
-  light->color = {1.f, 0.94f, 0.82f};
-  light->intensity = 1.05f;
+  visuals::Daylight(32.f, 125.f);
 
   GameObject& camera = GameObject::Create("Main Camera");
   camera.tag = "MainCamera";
@@ -166,19 +126,7 @@ void BuildCoast() {
   ground->mainTexture = DetailTexture(3, 0.35f);
   Solid("Terrain", terrain, ground, {0.f, 0.f, 30.f}).tag = "Ground";
 
-  auto sea = std::make_shared<Material>();
-  sea->name = "Sea";
-  sea->color = {0.16f, 0.38f, 0.46f, 0.86f};
-  sea->mainTexture = SeaTexture();
-  sea->scrollSpeed = {0.02f, 0.035f};
-  sea->transparent = true;
-  sea->specular = 0.7f;
-  sea->shininess = 90.f;
-  sea->waveHeight = 0.22f;
-  sea->waveLength = 11.f;
-  sea->waveSpeed = 1.3f;
-  GameObject& water = Solid("Sea", Mesh::Water(420.f, 360.f, 40, 9.f), sea, {0.f, 0.f, 170.f});
-  water.tag = "water";
+  GameObject& water = visuals::Sea({0.f, 0.f, 170.f}, 420.f, 360.f);
   auto* surf = water.AddComponent<engine::AudioSource>();
   surf->clip = SoundLibrary::Get("sea_ambience_loop");
   surf->loop = true;

@@ -61,7 +61,7 @@ std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast) {
   });
 }
 
-void Daylight() {
+void Daylight(float sunPitch, float sunYaw) {
   auto& s = engine::RenderSettings::Current();
   s.skyTop = {0.20f, 0.40f, 0.70f};
   s.skyHorizon = {0.70f, 0.78f, 0.85f};
@@ -74,14 +74,13 @@ void Daylight() {
   s.ambientIntensity = 1.25f;
 
   engine::GameObject& sun = engine::GameObject::Create("Sun");
-  // Low behind the defenders' left shoulder, so the beach ahead is lit and casts long shadows.
-  sun.transform().SetEulerAngles({35.f, 30.f, 0.f});
+  sun.transform().SetEulerAngles({sunPitch, sunYaw, 0.f});
   auto* light = sun.AddComponent<engine::Light>();
   light->color = {1.f, 0.94f, 0.82f};
   light->intensity = 1.05f;
 }
 
-engine::GameObject& Sea(float nearZ, float width, float depth) {
+engine::GameObject& Sea(glm::vec3 centre, float width, float depth) {
   static std::shared_ptr<Material> sea = [] {
     auto m = std::make_shared<Material>();
     m->name = "Sea";
@@ -101,7 +100,7 @@ engine::GameObject& Sea(float nearZ, float width, float depth) {
     m->waveSpeed = 1.3f;
     return m;
   }();
-  engine::GameObject& water = Solid("Sea", Mesh::Water(width, depth, 40, 9.f), sea, {0.f, -0.4f, nearZ + depth * 0.5f});
+  engine::GameObject& water = Solid("Sea", Mesh::Water(width, depth, 40, 9.f), sea, centre);
   water.tag = "water";
   return water;
 }

@@ -22,11 +22,12 @@ engine::GameObject& Solid(std::string_view name, std::shared_ptr<engine::Mesh> m
 // A grey noise texture that gives plain colours some grain.
 std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast);
 
-// Sky, fog, hemisphere light and the sun of a clear afternoon on the coast.
-void Daylight();
+// Sky, fog, hemisphere light and the sun of a clear afternoon on the coast; the sun's height
+// and bearing are Euler angles in degrees.
+void Daylight(float sunPitch, float sunYaw);
 
-// The sea's surface (tagged "water") whose near edge runs along z = nearZ.
-engine::GameObject& Sea(float nearZ, float width, float depth);
+// The sea's surface (tagged "water"), centred on the point.
+engine::GameObject& Sea(glm::vec3 centre, float width, float depth);
 
 enum class Side { Enemy, Defender };
 // A soldier's figure (body, head, helmet, rifle) with its feet at the parent's origin.
