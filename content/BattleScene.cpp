@@ -171,6 +171,17 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
   }
 }
 
+// A camera over the battlefield for the result screens. It is the main camera while it is on,
+// since the player's own eye goes with the player when the result hides them.
+GameObject& ResultCamera(std::string_view name) {
+  GameObject& camera = GameObject::Create(name, nullptr, false);
+  camera.tag = "MainCamera";
+  camera.transform().SetPosition({0.f, 14.f, -22.f});
+  camera.transform().LookAt({0.f, 0.f, 35.f});
+  camera.AddComponent<engine::Camera>()->fieldOfView = 50.f;
+  return camera;
+}
+
 void Interface(game::WaveManager& waves) {
   GameObject& canvas = ui::Canvas("Canvas");
   Transform& root = canvas.transform();
@@ -201,8 +212,8 @@ void Interface(game::WaveManager& waves) {
   waves.defeatPanel = &panelObject.transform().Find("DefeatPanel")->gameObject();
   waves.fadePanel = fadeGroup;
   waves.Player = GameObject::Find("Player");
-  waves.VictoryCam = &GameObject::Create("VictoryCam", nullptr, false);
-  waves.LoseCam = &GameObject::Create("LoseCam", nullptr, false);
+  waves.VictoryCam = &ResultCamera("VictoryCam");
+  waves.LoseCam = &ResultCamera("LoseCam");
 }
 
 }  // namespace

@@ -53,6 +53,20 @@ TEST(BattleSceneTest, OpensFromTheMenuShowsTheBannerAndComposesTheFirstWave) {
   EXPECT_FALSE(world.Logged("No safe spawn point"));
 }
 
+TEST(BattleSceneTest, TheResultCameraTakesOverWhenTheWaveIsLost) {
+  engine::testing::TestWorld world;
+  ASSERT_TRUE(content::StartGame(content::kBattleSceneName));
+  world.Advance(2.5f);
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  waves->OnWaveDefeat();
+  world.Advance(0.6f);
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  EXPECT_EQ(&engine::Camera::main()->gameObject(), waves->LoseCam.get());
+  world.Advance(1.1f);  // the panels come a second after the end
+  EXPECT_TRUE(waves->defeatPanel->activeInHierarchy());
+  EXPECT_FALSE(waves->victoryPanel->activeInHierarchy());
+}
+
 TEST(BattleSceneTest, UnknownSceneIsRefused) {
   engine::testing::TestWorld world;
   EXPECT_FALSE(content::StartGame("Atlantis"));
