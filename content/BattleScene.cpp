@@ -179,6 +179,7 @@ GameObject& ResultCamera(std::string_view name) {
   camera.transform().SetPosition({0.f, 14.f, -22.f});
   camera.transform().LookAt({0.f, 0.f, 35.f});
   camera.AddComponent<engine::Camera>()->fieldOfView = 50.f;
+  camera.AddComponent<engine::AudioListener>();  // the ears go with the eye
   return camera;
 }
 
