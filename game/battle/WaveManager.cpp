@@ -394,17 +394,8 @@ void WaveManager::ResetWave() {
   StopAllRoutines();
   soldierSpawner = {};
   isWaveActive = false;
-  rewardsAlreadyProcessed = false;
-  for (const auto& enemy : activeEnemies) {
-    if (enemy) Destroy(enemy.get());
-  }
-  activeEnemies.clear();
-  soldierQueue.clear();
-  tankQueue.clear();
-  planeQueue.clear();
-  boatQueue.clear();
-  bossQueue.clear();
-  enemiesAlive = 0;
+  CleanupRemainingEnemies();
+  ClearQueues();
   engine::Prefs::Current().DeleteKey(saveKey);
   currentWave = 1;
   StartNewWave();
@@ -420,12 +411,16 @@ void WaveManager::SaveWave() {
 // ---------------------------------------------------------------------------------------------
 // Composition
 
-void WaveManager::GenerateAndCategorizeEnemies() {
+void WaveManager::ClearQueues() {
   soldierQueue.clear();
   tankQueue.clear();
   planeQueue.clear();
   bossQueue.clear();
   boatQueue.clear();
+}
+
+void WaveManager::GenerateAndCategorizeEnemies() {
+  ClearQueues();
   debugWaveEnemyNames.clear();
 
   const bool bossWave = bossWaveInterval >= 1 && currentWave >= 1 && currentWave % bossWaveInterval == 0;

@@ -110,6 +110,7 @@ class WaveManager : public engine::Behaviour {
   engine::Routine NextWaveRoutine();
   engine::Routine FadeAndReload(bool resetProgress);
   engine::GameObject* CreateEnemy(EnemySpawnInfo& enemyInfo, engine::Transform& point, bool counted);
+  void ClearQueues();
   void SpawnNextOneAtATime(std::deque<EnemySpawnInfo*>& queue, bool& activeFlag);
   void PayIntoProfile(const WaveResult& result, bool isVictory);
   const EnemySpawnInfo* FindRowByEnemyName(const std::string& enemyName) const;
