@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "content/SandboxScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -63,6 +65,33 @@ TEST(InterfaceShotTest, SandboxWidgetsAreDrawnInTheirColoursAtTheirRectangles) {
   }
   const glm::ivec2 empty = PixelOf(panel + "Dial", {0.2f, 0.8f});
   EXPECT_LT(shot.picture->GetPixel(empty.x, empty.y).b, 0.4f) << "the dial's empty part is filled";
+}
+
+TEST(InterfaceShotTest, TheMissionListIsCutAtTheEdgeOfItsView) {
+  const auto shot = qorvex::testing::TakeSandboxShot(3);
+  if (!shot.picture) GTEST_SKIP() << shot.skipped;
+
+  engine::testing::TestWorld world;
+  engine::Screen::SetResolution(1280, 720);
+  content::BuildSandboxScene();
+  world.Frame();
+
+  // The second row hangs over the view's top edge: its upper part is not drawn.
+  const GameObject* content = GameObject::Find("Battle Display/Missions/Content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_GE(content->transform().children().size(), 2u);
+  const auto* row = content->transform().children()[1]->gameObject().GetComponent<engine::ui::RectTransform>();
+  const auto* view = GameObject::Find("Battle Display/Missions")->GetComponent<engine::ui::RectTransform>();
+  const engine::ui::Rect r = row->screenRect();
+  const float edge = view->screenRect().max().y;
+  ASSERT_GT(r.max().y, edge + 4.f);
+  ASSERT_LT(r.min.y, edge - 4.f);
+  const int x = static_cast<int>(r.min.x + 0.1f * r.size.x);
+  const glm::vec3 rowColour(0.24f, 0.32f, 0.38f);
+  const glm::vec4 inside = shot.picture->GetPixel(x, 720 - 1 - static_cast<int>(edge - 3.f));
+  const glm::vec4 outside = shot.picture->GetPixel(x, 720 - 1 - static_cast<int>(edge + 3.f));
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(inside[c], rowColour[c], 0.03f) << "channel " << c;
+  EXPECT_GT(glm::length(glm::vec3(outside) - rowColour), 0.1f) << "the row is drawn past the view's edge";
 }
 
 }  // namespace
