@@ -4,11 +4,14 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/SandboxScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/render/desktop/GlRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/app/SandboxShot.h"
 
@@ -92,6 +95,41 @@ TEST(InterfaceShotTest, TheMissionListIsCutAtTheEdgeOfItsView) {
   const glm::vec4 outside = shot.picture->GetPixel(x, 720 - 1 - static_cast<int>(edge + 3.f));
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(inside[c], rowColour[c], 0.03f) << "channel " << c;
   EXPECT_GT(glm::length(glm::vec3(outside) - rowColour), 0.1f) << "the row is drawn past the view's edge";
+}
+
+TEST(InterfaceShotTest, AFiguresBarIsDrawnInTheSceneOverItsHead) {
+  const auto shot = qorvex::testing::TakeSandboxShot(3);
+  if (!shot.picture) GTEST_SKIP() << shot.skipped;
+
+  engine::testing::TestWorld world;
+  engine::Screen::SetResolution(1280, 720);
+  content::BuildSandboxScene();
+  for (int i = 0; i < 3; ++i) world.Frame();
+
+  // Where the red fill of the first figure's bar lands, through the camera of the picture.
+  const GameObject* bar = GameObject::Find("Health Bar");
+  ASSERT_NE(bar, nullptr);
+  const engine::Transform* fillTransform = bar->transform().Find("Back/Fill");
+  ASSERT_NE(fillTransform, nullptr);
+  const GameObject* fill = &fillTransform->gameObject();
+  const auto* canvas = bar->GetComponent<engine::ui::Canvas>();
+  const auto view = engine::desktop::GlRenderer::FindView(1280.f / 720.f);
+  const glm::quat facing = glm::quat_cast(glm::mat3(view.right, view.up, view.forward));
+  const glm::vec2 centre = fill->GetComponent<engine::ui::RectTransform>()->screenRect().center();
+  const glm::vec4 clip = view.viewProjection * glm::vec4(canvas->PlanePointToWorld(centre, &facing), 1.f);
+  ASSERT_GT(clip.w, 0.f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  const glm::ivec2 at((ndc.x * 0.5f + 0.5f) * 1280.f, (0.5f - ndc.y * 0.5f) * 720.f);
+  ASSERT_TRUE(at.x > 2 && at.x < 1277 && at.y > 2 && at.y < 717) << at.x << "," << at.y;
+  // The figure bobs a little between the runs: any red within two pixels.
+  bool red = false;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const glm::vec4 p = shot.picture->GetPixel(at.x + dx, at.y + dy);
+      red = red || (p.r > 0.6f && p.g < 0.3f && p.b < 0.3f);
+    }
+  }
+  EXPECT_TRUE(red) << "no bar at " << at.x << "," << at.y;
 }
 
 }  // namespace
