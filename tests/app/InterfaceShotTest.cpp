@@ -30,16 +30,30 @@ glm::ivec2 PixelOf(const std::string& path, glm::vec2 unit) {
   return {static_cast<int>(p.x), 720 - 1 - static_cast<int>(p.y)};
 }
 
-TEST(InterfaceShotTest, SandboxWidgetsAreDrawnInTheirColoursAtTheirRectangles) {
-  const auto shot = qorvex::testing::TakeSandboxShot(3);
-  if (!shot.picture) GTEST_SKIP() << shot.skipped;
+// One picture of the sandbox after three frames, shared by the tests, beside the same scene
+// built here after as many frames, to know where things are.
+class InterfaceShotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared_ = new qorvex::testing::SandboxShot(qorvex::testing::TakeSandboxShot(3)); }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
+  void SetUp() override {
+    if (!shot.picture) GTEST_SKIP() << shot.skipped;
+    engine::Screen::SetResolution(1280, 720);
+    content::BuildSandboxScene();
+    for (int i = 0; i < 3; ++i) world.Frame();
+  }
+
+  static inline qorvex::testing::SandboxShot* shared_ = nullptr;
+  const qorvex::testing::SandboxShot& shot = *shared_;
+  engine::testing::TestWorld world;
+};
+
+TEST_F(InterfaceShotTest, SandboxWidgetsAreDrawnInTheirColoursAtTheirRectangles) {
   ASSERT_EQ(shot.picture->width(), 1280);
   ASSERT_EQ(shot.picture->height(), 720);
-
-  engine::testing::TestWorld world;
-  engine::Screen::SetResolution(1280, 720);
-  content::BuildSandboxScene();
-  world.Frame();
 
   struct Probe {
     const char* what;
@@ -70,15 +84,7 @@ TEST(InterfaceShotTest, SandboxWidgetsAreDrawnInTheirColoursAtTheirRectangles) {
   EXPECT_LT(shot.picture->GetPixel(empty.x, empty.y).b, 0.4f) << "the dial's empty part is filled";
 }
 
-TEST(InterfaceShotTest, TheMissionListIsCutAtTheEdgeOfItsView) {
-  const auto shot = qorvex::testing::TakeSandboxShot(3);
-  if (!shot.picture) GTEST_SKIP() << shot.skipped;
-
-  engine::testing::TestWorld world;
-  engine::Screen::SetResolution(1280, 720);
-  content::BuildSandboxScene();
-  world.Frame();
-
+TEST_F(InterfaceShotTest, TheMissionListIsCutAtTheEdgeOfItsView) {
   // The second row hangs over the view's top edge: its upper part is not drawn.
   const GameObject* content = GameObject::Find("Battle Display/Missions/Content");
   ASSERT_NE(content, nullptr);
@@ -97,15 +103,7 @@ TEST(InterfaceShotTest, TheMissionListIsCutAtTheEdgeOfItsView) {
   EXPECT_GT(glm::length(glm::vec3(outside) - rowColour), 0.1f) << "the row is drawn past the view's edge";
 }
 
-TEST(InterfaceShotTest, AFiguresBarIsDrawnInTheSceneOverItsHead) {
-  const auto shot = qorvex::testing::TakeSandboxShot(3);
-  if (!shot.picture) GTEST_SKIP() << shot.skipped;
-
-  engine::testing::TestWorld world;
-  engine::Screen::SetResolution(1280, 720);
-  content::BuildSandboxScene();
-  for (int i = 0; i < 3; ++i) world.Frame();
-
+TEST_F(InterfaceShotTest, AFiguresBarIsDrawnInTheSceneOverItsHead) {
   // Where the red fill of the first figure's bar lands, through the camera of the picture.
   const GameObject* bar = GameObject::Find("Health Bar");
   ASSERT_NE(bar, nullptr);
