@@ -1,21 +1,8 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-
-void HorizontalOrVerticalLayoutGroup::FitAlong(int along, const std::vector<RectTransform*>& children) {
-  RectTransform* own = GetComponent<RectTransform>();
-  if (!own) return;
-  const glm::vec2 size = own->rect().size;
-  float total = padding.left + padding.right;
-  if (along == 1) total = padding.top + padding.bottom;
-  total += spacing * (static_cast<float>(children.size()) - 1.f);
-  for (RectTransform* child : children) total += child->SizeWithin(size)[along];
-  // The part of the length the anchors give stays; the rest makes up the total.
-  own->sizeDelta[along] += total - size[along];
-}
 
 void HorizontalOrVerticalLayoutGroup::Rebuild() {
   const std::vector<RectTransform*> children = Children();
@@ -23,7 +10,13 @@ void HorizontalOrVerticalLayoutGroup::Rebuild() {
   const int along = vertical_ ? 1 : 0;
   const int across = 1 - along;
   const bool controlAlong = !resizeToContent && (vertical_ ? childControlHeight : childControlWidth);
-  if (resizeToContent) FitAlong(along, children);
+  if (resizeToContent) {
+    const glm::vec2 size = OwnSize();
+    float total = along == 1 ? padding.top + padding.bottom : padding.left + padding.right;
+    total += spacing * (static_cast<float>(children.size()) - 1.f);
+    for (RectTransform* child : children) total += child->SizeWithin(size)[along];
+    FitOwnLength(along, total);
+  }
   const glm::vec2 own = OwnSize();
   const glm::vec2 inner = InnerSize(own);
   const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
