@@ -38,8 +38,8 @@ struct OverlayLabel {
 // The interface service: canvases, layout, pointer events, text entry and the overlay. At the
 // start of each frame (after input sampling) it lays out, delivers the pointers' events to
 // the topmost targets and feeds typing to the focused field; after LateUpdate it lays out
-// again and puts the controls' state tints on, for drawing. The renderer walks DrawList() and
-// overlay().
+// again and puts the controls' state tints on, for drawing. The renderer walks DrawItems()
+// and overlay() over the screen, and DrawItems(canvas) of the worldCanvases() in the scene.
 class UiSystem : public Subsystem {
  public:
   UiSystem();
