@@ -19,12 +19,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/text/Shape.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 
 namespace content {
 
@@ -166,6 +169,25 @@ void BuildBunker(int index, glm::vec3 at) {
       .SetLocalEulerAngles({90.f, 0.f, 0.f});
 }
 
+// A bar over a figure's head in the scene, turned to the camera, and a name over the first.
+void FigureBar(engine::Transform& body, float health, bool named) {
+  using content::ui::Box;
+  GameObject& bar = GameObject::Create("Health Bar", &body);
+  bar.transform().SetLocalPosition({0.f, 1.55f, 0.f});
+  bar.transform().SetLocalScale(glm::vec3(0.01f));  // a hundred canvas units a metre
+  bar.AddComponent<engine::ui::RectTransform>()->sizeDelta = {110.f, named ? 50.f : 14.f};
+  auto* canvas = bar.AddComponent<engine::ui::Canvas>();
+  canvas->renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  canvas->faceCamera = true;
+  engine::ui::Image& back =
+      ui::Panel(bar.transform(), "Back", Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 7.f}, {0.f, 14.f}}, {0.08f, 0.08f, 0.08f, 0.8f});
+  ui::Panel(back.transform(), "Fill", Box{{0.f, 0.f}, {health, 1.f}, {0.f, 0.f}, {-4.f, -4.f}}, {0.85f, 0.12f, 0.1f, 1.f});
+  if (named) {
+    ui::Label(bar.transform(), "Name", Box{{0.f, 1.f}, {1.f, 1.f}, {0.f, -16.f}, {60.f, 32.f}}, "سرباز", 28,
+              engine::ui::TextAnchor::MiddleCenter, {1.f, 0.95f, 0.8f, 1.f});
+  }
+}
+
 void BuildFigures() {
   auto uniform = Material::Colored({0.36f, 0.38f, 0.30f, 1.f}, "Uniform");
   auto skin = Material::Colored({0.80f, 0.62f, 0.50f, 1.f}, "Skin");
@@ -183,6 +205,7 @@ void BuildFigures() {
         .SetLocalScale({1.1f, 0.5f, 1.1f});
     Solid("Rifle", Mesh::Box({0.07f, 0.07f, 1.1f}), Material::Colored({0.3f, 0.2f, 0.12f, 1.f}), {0.3f, 0.2f, 0.2f},
           &body.transform());
+    FigureBar(body.transform(), 1.f - 0.15f * static_cast<float>(i), i == 0);
   }
 }
 
@@ -259,6 +282,23 @@ void BuildWreck(glm::vec3 at) {
   for (int i = 0; i < 300; ++i) smoke->Simulate(1.f / 50.f);
 }
 
+// A masked list of missions on the right, scrolled a little so the top row is cut by the
+// view's edge; dragging it scrolls, and its rows are buttons.
+void BuildMissionList(engine::Transform& canvas) {
+  using content::ui::Box;
+  ui::Label(canvas, "Missions Title", Box{{1.f, 0.5f}, {1.f, 0.5f}, {-230.f, 300.f}, {400.f, 60.f}}, "مأموریت‌ها", 44,
+            engine::ui::TextAnchor::MiddleRight, {1.f, 0.93f, 0.62f, 1.f});
+  const ui::ScrollList list = ui::ScrollingList(canvas, "Missions", Box{{1.f, 0.5f}, {1.f, 0.5f}, {-230.f, -10.f}, {400.f, 540.f}},
+                                                {0.05f, 0.07f, 0.09f, 0.55f}, 10.f, {10.f, 10.f, 10.f, 10.f});
+  for (int i = 1; i <= 12; ++i) {
+    const float shade = i % 2 ? 0.30f : 0.24f;
+    ui::Button(list.content, "Mission", Box{{0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {0.f, 84.f}},
+               "مأموریت " + std::to_string(i), {shade, shade + 0.08f, shade + 0.14f, 1.f}, [] {});
+  }
+  engine::ui::UiSystem::Get().RebuildLayouts();
+  list.scroll.SetVerticalNormalizedPosition(0.8f);
+}
+
 // The interface over the coast: the wave label at the top right and, at the bottom left, a
 // panel with one of each control. The slider sets how much of the radial dial is filled.
 void BuildDisplay() {
@@ -322,6 +362,8 @@ void BuildDisplay() {
   field->placeholder = &ui::Label(entry.transform(), "Placeholder",
                                   Box{{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-24.f, 0.f}}, "نام", 32,
                                   engine::ui::TextAnchor::MiddleRight, {0.45f, 0.45f, 0.48f, 1.f});
+
+  BuildMissionList(canvas.transform());
 }
 
 }  // namespace

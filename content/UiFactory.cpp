@@ -3,6 +3,10 @@
 #include "engine/text/Shape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace content::ui {
 
@@ -48,6 +52,36 @@ engine::GameObject& Button(engine::Transform& parent, std::string_view name, con
   go.AddComponent<engine::ui::Button>()->onClick.AddListener(std::move(onClick));
   Label(go.transform(), "Label", kFill, label, 40);
   return go;
+}
+
+ScrollList ScrollingList(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 color,
+                         float spacing, engine::ui::Padding padding, bool horizontal) {
+  engine::GameObject& view = Panel(parent, name, box, color).gameObject();
+  view.AddComponent<engine::ui::RectMask2D>();
+  auto* scroll = view.AddComponent<engine::ui::ScrollRect>();
+  scroll->horizontal = horizontal;
+  scroll->vertical = !horizontal;
+  // The content hangs from the view's top (or left) edge across its whole width (or height).
+  engine::GameObject& content = engine::GameObject::Create("Content", &view.transform());
+  auto* rect = content.AddComponent<engine::ui::RectTransform>();
+  rect->anchorMin = horizontal ? glm::vec2(0.f, 0.f) : glm::vec2(0.f, 1.f);
+  rect->anchorMax = horizontal ? glm::vec2(0.f, 1.f) : glm::vec2(1.f, 1.f);
+  rect->pivot = horizontal ? glm::vec2(0.f, 0.5f) : glm::vec2(0.5f, 1.f);
+  rect->sizeDelta = {0.f, 0.f};
+  rect->SetAnchoredPosition({0.f, 0.f});
+  engine::ui::HorizontalOrVerticalLayoutGroup* layout = nullptr;
+  if (horizontal) {
+    layout = content.AddComponent<engine::ui::HorizontalLayoutGroup>();
+    layout->childControlHeight = true;
+  } else {
+    layout = content.AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout->childControlWidth = true;
+  }
+  layout->spacing = spacing;
+  layout->padding = padding;
+  layout->resizeToContent = true;
+  scroll->content = rect;
+  return {*scroll, content.transform()};
 }
 
 }  // namespace content::ui

@@ -8,9 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
+
+namespace engine::ui {
+class ScrollRect;
+}
 
 // Small builders for the interface of the scenes: each makes one element with its rectangle.
 namespace content::ui {
@@ -35,5 +40,16 @@ engine::ui::Text& Label(engine::Transform& parent, std::string_view name, const 
                         glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
 engine::GameObject& Button(engine::Transform& parent, std::string_view name, const Box& box, std::string_view label,
                            glm::vec4 color, std::function<void()> onClick);
+
+// A scrolling list (shop items, missions): a view in the panel's colour that hides what lies
+// outside it, and a content that grows with its rows, one under the other from the top (or
+// side by side from the left), spacing apart. Put the rows under `content`; each keeps its
+// length along the list and is stretched across it.
+struct ScrollList {
+  engine::ui::ScrollRect& scroll;
+  engine::Transform& content;
+};
+ScrollList ScrollingList(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 color,
+                         float spacing = 0.f, engine::ui::Padding padding = {}, bool horizontal = false);
 
 }  // namespace content::ui

@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -49,6 +50,9 @@ void HealthBar(engine::GameObject& root, game::Enemy& soldier) {
   engine::GameObject& anchor = Child(root, "HealthBar", {0.f, 1.8f, 0.f});
   engine::GameObject& panel = Child(anchor, "Panel", {0.f, 0.3f, 0.f});
   panel.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1.f, 0.12f};
+  // Drawn in the scene, one canvas unit a metre, turned with the anchor towards the player.
+  panel.AddComponent<engine::ui::Canvas>()->renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  panel.AddComponent<engine::ui::Image>()->color = {0.08f, 0.08f, 0.08f, 0.75f};
   engine::GameObject& bar = Child(panel, "Slider", {0.f, 0.f, 0.f});
   bar.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1.f, 0.12f};
   auto* slider = bar.AddComponent<engine::ui::Slider>();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,17 @@ bool Canvas::isRootCanvas() const {
     if (t->gameObject().GetComponent<Canvas>()) return false;
   }
   return true;
+}
+
+glm::mat4 Canvas::PlaneToWorld(const glm::quat* cameraRotation) const {
+  const Transform& t = transform();
+  const glm::quat rotation = faceCamera && cameraRotation ? *cameraRotation : t.rotation();
+  return glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(rotation) *
+         glm::scale(glm::mat4(1.f), t.lossyScale());
+}
+
+glm::vec3 Canvas::PlanePointToWorld(glm::vec2 planePoint, const glm::quat* cameraRotation) const {
+  return glm::vec3(PlaneToWorld(cameraRotation) * glm::vec4(planePoint, 0.f, 1.f));
 }
 
 void Canvas::Awake() {

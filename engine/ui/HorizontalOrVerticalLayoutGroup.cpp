@@ -9,9 +9,16 @@ void HorizontalOrVerticalLayoutGroup::Rebuild() {
   if (children.empty()) return;
   const int along = vertical_ ? 1 : 0;
   const int across = 1 - along;
+  const bool controlAlong = !resizeToContent && (vertical_ ? childControlHeight : childControlWidth);
+  if (resizeToContent) {
+    const glm::vec2 size = OwnSize();
+    float total = along == 1 ? padding.top + padding.bottom : padding.left + padding.right;
+    total += spacing * (static_cast<float>(children.size()) - 1.f);
+    for (RectTransform* child : children) total += child->SizeWithin(size)[along];
+    FitOwnLength(along, total);
+  }
   const glm::vec2 own = OwnSize();
   const glm::vec2 inner = InnerSize(own);
-  const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
   const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
   const float count = static_cast<float>(children.size());
   const float share = (inner[along] - spacing * (count - 1.f)) / count;

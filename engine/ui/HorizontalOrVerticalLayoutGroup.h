@@ -6,7 +6,8 @@ namespace engine::ui {
 
 // Children side by side (horizontal) or one under the other (vertical), spacing apart. A
 // controlled size is set by the group: across the row it fills the content area, along it
-// the area is shared equally; otherwise the child keeps its own size.
+// the area is shared equally; otherwise the child keeps its own size. With resizeToContent
+// the children keep their lengths along the row and the group's length follows them.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0.f;

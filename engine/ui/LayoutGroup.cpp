@@ -33,6 +33,12 @@ glm::vec2 LayoutGroup::AlignmentFractions() const {
   return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
 }
 
+void LayoutGroup::FitOwnLength(int axis, float total) {
+  RectTransform* own = GetComponent<RectTransform>();
+  // The part of the length the anchors give stays; the rest makes up the total.
+  if (own) own->sizeDelta[axis] += total - own->rect().size[axis];
+}
+
 void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
   child.anchorMin = {0.f, 1.f};
   child.anchorMax = {0.f, 1.f};

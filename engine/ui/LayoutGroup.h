@@ -26,6 +26,10 @@ class LayoutGroup : public Behaviour {
  public:
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
+  // The group's own length along its growing axis becomes what its children take (with the
+  // spacing and the padding), the way a scroll view's content grows with its rows: down for
+  // vertical lists and grids, right for horizontal lists and grids of fixed rows.
+  bool resizeToContent = false;
 
   virtual void Rebuild() = 0;
 
@@ -39,6 +43,8 @@ class LayoutGroup : public Behaviour {
   glm::vec2 InnerSize(glm::vec2 ownSize) const;
   // Fractions of the free space left of and above the content for the alignment.
   glm::vec2 AlignmentFractions() const;
+  // Makes the element's length along the axis (0 across, 1 down) come to total.
+  void FitOwnLength(int axis, float total);
   // Puts a child's rectangle at (x, y) from the top-left corner, y down, with that size.
   static void Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size);
 };

@@ -69,6 +69,8 @@ std::optional<RectTransform::Frame> RectTransform::CanvasFrame() const {
   if (parentRect()) return std::nullopt;
   const Canvas* canvas = GetComponent<Canvas>();
   if (!canvas) return std::nullopt;
+  // A canvas in the scene is its own plane: its size around its pivot, one unit a unit.
+  if (canvas->worldSpace()) return Frame{glm::mat3(1.f), Rect{-pivot * sizeDelta, sizeDelta}};
   const glm::vec2 screen = Screen::size();
   const float scale = canvas->ScaleFor(screen);
   const glm::vec2 size = screen / scale;

@@ -16,6 +16,7 @@ namespace engine::ui {
 // pivot sits at the anchor point plus the anchored position, which is the transform's local
 // x and y (so moving the transform, or tweening it, moves the element). The transform's scale
 // and its rotation about z apply around the pivot. Screen results are in screen points.
+// Under a world-space canvas the "screen" is the canvas plane (see Canvas::PlaneToWorld).
 class RectTransform : public Component {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};

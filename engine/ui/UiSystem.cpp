@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -37,10 +38,30 @@ H* As(const Ref<Behaviour>& target) {
   return b && b->isActiveAndEnabled() ? dynamic_cast<H*>(b) : nullptr;
 }
 
-void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
+void CollectGraphics(GameObject& object, std::optional<Rect> clip, std::vector<UiSystem::DrawItem>& out) {
   if (!object.activeSelf()) return;
-  if (Graphic* g = object.GetComponent<Graphic>(); g && g->enabled()) out.push_back(g);
-  for (Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), out);
+  if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    const Rect r = mask->clipRect();
+    clip = clip ? clip->Intersect(r) : r;
+  }
+  if (Graphic* g = object.GetComponent<Graphic>(); g && g->enabled()) {
+    const RectTransform* rt = g->rectTransform();
+    const bool shown = !clip || (rt && clip->width() > 0.f && clip->height() > 0.f && rt->screenRect().Overlaps(*clip));
+    if (shown) out.push_back({g, clip});
+  }
+  for (Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), clip, out);
+}
+
+std::vector<Canvas*> SortedRoots(const RefList<Canvas>& all, bool worldSpace) {
+  std::vector<Canvas*> roots;
+  for (const Ref<Canvas>& c : all.refs()) {
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->worldSpace() == worldSpace) roots.push_back(c.get());
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject().instanceId() < b->gameObject().instanceId();
+  });
+  return roots;
 }
 
 }  // namespace
@@ -59,33 +80,35 @@ void UiSystem::Unregister(Selectable& selectable) { selectables_.Remove(selectab
 void UiSystem::Register(LayoutGroup& group) { layoutGroups_.Add(group); }
 void UiSystem::Unregister(LayoutGroup& group) { layoutGroups_.Remove(group); }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-  std::vector<Canvas*> roots;
-  for (const Ref<Canvas>& c : canvases_.refs()) {
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c.get());
-  }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->gameObject().instanceId() < b->gameObject().instanceId();
-  });
-  return roots;
+std::vector<Canvas*> UiSystem::canvases() const { return SortedRoots(canvases_, false); }
+std::vector<Canvas*> UiSystem::worldCanvases() const { return SortedRoots(canvases_, true); }
+
+std::vector<UiSystem::DrawItem> UiSystem::DrawItems(const Canvas& canvas) const {
+  std::vector<DrawItem> items;
+  CollectGraphics(canvas.gameObject(), std::nullopt, items);
+  return items;
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::DrawItems() const {
+  std::vector<DrawItem> items;
+  for (Canvas* canvas : canvases()) CollectGraphics(canvas->gameObject(), std::nullopt, items);
+  return items;
 }
 
 std::vector<Graphic*> UiSystem::DrawList() const {
   std::vector<Graphic*> list;
-  for (Canvas* canvas : canvases()) CollectGraphics(canvas->gameObject(), list);
+  for (const DrawItem& item : DrawItems()) list.push_back(item.graphic);
   return list;
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
   const std::vector<Canvas*> roots = canvases();
-  std::vector<Graphic*> graphics;
   for (auto canvas = roots.rbegin(); canvas != roots.rend(); ++canvas) {
-    graphics.clear();
-    CollectGraphics((*canvas)->gameObject(), graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-      Graphic* g = *it;
+    const std::vector<DrawItem> items = DrawItems(**canvas);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      Graphic* g = it->graphic;
       if (!g->raycastTarget || !CanvasGroup::BlocksRaycastsAt(g->gameObject())) continue;
+      if (it->clip && !it->clip->Contains(screenPoint)) continue;
       const RectTransform* rt = g->rectTransform();
       if (rt && rt->ContainsScreenPoint(screenPoint)) return g;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ struct OverlayLabel {
 // The interface service: canvases, layout, pointer events, text entry and the overlay. At the
 // start of each frame (after input sampling) it lays out, delivers the pointers' events to
 // the topmost targets and feeds typing to the focused field; after LateUpdate it lays out
-// again and puts the controls' state tints on, for drawing. The renderer walks DrawList() and
-// overlay().
+// again and puts the controls' state tints on, for drawing. The renderer walks DrawItems()
+// and overlay() over the screen, and DrawItems(canvas) of the worldCanvases() in the scene.
 class UiSystem : public Subsystem {
  public:
   UiSystem();
@@ -47,12 +48,26 @@ class UiSystem : public Subsystem {
   // Pixels a pointer moves from its press before a drag begins.
   float dragThreshold = 10.f;
 
-  // Root canvases, lowest sortingOrder first (ties in creation order).
+  // One graphic to draw and the mask rectangle it is cut to, if any (screen points, or
+  // canvas-plane points on a world-space canvas).
+  struct DrawItem {
+    Graphic* graphic = nullptr;
+    std::optional<Rect> clip;
+  };
+
+  // Root canvases over the screen, lowest sortingOrder first (ties in creation order).
   std::vector<Canvas*> canvases() const;
-  // Enabled graphics of active objects in drawing order: canvases by sorting order, each
-  // canvas depth first, parents before children, siblings in order.
+  // Root canvases in the scene (world space), in the same order.
+  std::vector<Canvas*> worldCanvases() const;
+  // Enabled graphics of active objects of the screen canvases in drawing order: canvases by
+  // sorting order, each canvas depth first, parents before children, siblings in order.
+  // Graphics wholly outside their masks are left out.
+  std::vector<DrawItem> DrawItems() const;
+  // The same for one canvas (a world-space one, say).
+  std::vector<DrawItem> DrawItems(const Canvas& canvas) const;
   std::vector<Graphic*> DrawList() const;
-  // The topmost raycast target under a screen point, if any.
+  // The topmost raycast target under a screen point, if any; world-space canvases and the
+  // parts of graphics outside their masks take no pointer.
   Graphic* Raycast(glm::vec2 screenPoint) const;
   void RebuildLayouts();
 

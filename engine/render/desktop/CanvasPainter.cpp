@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
+
 #include "engine/text/desktop/TextWrap.h"
 
 namespace engine::desktop {
@@ -44,7 +46,20 @@ void CanvasPainter::Begin(glm::ivec2 screenSize) {
   batch_.Begin(screenSize);
 }
 
-void CanvasPainter::End() { batch_.End(); }
+void CanvasPainter::BeginWorld(const glm::mat4& projection) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.Begin(projection);
+}
+
+void CanvasPainter::End() {
+  batch_.End();
+  glDepthMask(GL_TRUE);
+}
 
 void CanvasPainter::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
   batch_.SetTexture(textures_.white());
@@ -110,7 +125,8 @@ std::vector<TextLine> CanvasPainter::Text(std::string_view text, glm::vec2 min, 
     if (style.align == TextAlign::Center) x = 0.5f * (min.x + max.x - line.width);
     if (style.align == TextAlign::Right) x = max.x - line.width;
     // Whole pixels keep small text sharp.
-    const glm::vec2 origin(std::round(x), std::round(top + line.ascent));
+    glm::vec2 origin(x, top + line.ascent);
+    if (style.snapToPixels) origin = glm::round(origin);
     for (const text::PlacedGlyph& g : line.glyphs) {
       batch_.Quad(origin + g.min, origin + g.max, g.uvMin, g.uvMax, style.color);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct TextStyle {
   bool wrap = false;         // break lines wider than the box at their spaces
   bool rightToLeft = false;  // and fill each line from the right
   bool bold = false;
+  bool snapToPixels = true;  // off for a canvas in the scene, whose units are not pixels
 };
 
 // Where a line of text went, in pixels from the top-left: its pen start and advance across,
@@ -43,7 +45,11 @@ class CanvasPainter {
   bool Init();
 
   void Begin(glm::ivec2 screenSize);
+  // Drawing on a canvas in the scene: its pixels (x right, y down) through that projection,
+  // hidden behind nearer surfaces without hiding them.
+  void BeginWorld(const glm::mat4& projection);
   void End();
+  void SetClip(const std::optional<ClipBox>& box) { batch_.SetClip(box); }
 
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
   void Picture(glm::vec2 min, glm::vec2 max, const std::shared_ptr<Texture>& texture, glm::vec4 color,

@@ -510,6 +510,7 @@ void GlRenderer::Render() {
   DrawMeshes(opaque, light);
   DrawSky(light);
   DrawMeshes(transparent, light);
+  interface_.DrawWorld(view_.viewProjection, glm::quat_cast(glm::mat3(view_.right, view_.up, view_.forward)), view_.position);
   DrawLines();
   DrawParticles();
 

@@ -35,7 +35,37 @@ void main() {
 }
 )";
 
+Vertex2D Between(const Vertex2D& a, const Vertex2D& b, float t) {
+  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};
+}
+
+// Keeps the side of the polygon where sign * (p[axis] - edge) >= 0.
+void ClipEdge(std::vector<Vertex2D>& polygon, int axis, float edge, float sign) {
+  std::vector<Vertex2D> kept;
+  kept.reserve(polygon.size() + 2);
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Vertex2D& from = polygon[i];
+    const Vertex2D& to = polygon[(i + 1) % polygon.size()];
+    const float df = sign * (from.position[axis] - edge);
+    const float dt = sign * (to.position[axis] - edge);
+    if (df >= 0.f) kept.push_back(from);
+    if ((df >= 0.f) != (dt >= 0.f)) kept.push_back(Between(from, to, df / (df - dt)));
+  }
+  polygon.swap(kept);
+}
+
 }  // namespace
+
+std::vector<Vertex2D> ClipTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const ClipBox& box) {
+  std::vector<Vertex2D> polygon{a, b, c};
+  for (int axis = 0; axis < 2 && !polygon.empty(); ++axis) {
+    ClipEdge(polygon, axis, box.min[axis], 1.f);
+    if (!polygon.empty()) ClipEdge(polygon, axis, box.max[axis], -1.f);
+  }
+  std::vector<Vertex2D> triangles;
+  for (size_t i = 1; i + 1 < polygon.size(); ++i) triangles.insert(triangles.end(), {polygon[0], polygon[i], polygon[i + 1]});
+  return triangles;
+}
 
 SpriteBatch::~SpriteBatch() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -59,9 +89,15 @@ bool SpriteBatch::Init() {
 }
 
 void SpriteBatch::Begin(glm::ivec2 screenSize) {
-  screen_ = glm::max(screenSize, glm::ivec2(1));
+  const glm::vec2 screen(glm::max(screenSize, glm::ivec2(1)));
+  Begin(glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f));
+}
+
+void SpriteBatch::Begin(const glm::mat4& projection) {
+  projection_ = projection;
   vertices_.clear();
   texture_ = 0;
+  clip_.reset();
 }
 
 void SpriteBatch::SetTexture(GLuint texture, bool alphaOnly) {
@@ -76,11 +112,17 @@ void SpriteBatch::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 
   const Vertex2D b{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
   const Vertex2D c{max, uvMax, color};
   const Vertex2D d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
-  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  Triangle(a, b, c);
+  Triangle(a, c, d);
 }
 
 void SpriteBatch::Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
-  vertices_.insert(vertices_.end(), {a, b, c});
+  if (!clip_) {
+    vertices_.insert(vertices_.end(), {a, b, c});
+    return;
+  }
+  const std::vector<Vertex2D> kept = ClipTriangle(a, b, c, *clip_);
+  vertices_.insert(vertices_.end(), kept.begin(), kept.end());
 }
 
 void SpriteBatch::Flush() {
@@ -89,9 +131,7 @@ void SpriteBatch::Flush() {
     return;
   }
   program_.Use();
-  const glm::mat4 projection =
-      glm::ortho(0.f, static_cast<float>(screen_.x), static_cast<float>(screen_.y), 0.f, -1.f, 1.f);
-  program_.Set("uProjection", projection);
+  program_.Set("uProjection", projection_);
   program_.Set("uTexture", 0);
   program_.Set("uAlphaOnly", alphaOnly_ ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);

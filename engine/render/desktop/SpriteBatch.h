@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <GLES3/gl3.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -16,6 +18,16 @@ struct Vertex2D {
   glm::vec4 color;
 };
 
+// An axis-aligned box in the batch's pixels: its lowest and highest corners.
+struct ClipBox {
+  glm::vec2 min{0.f};
+  glm::vec2 max{0.f};
+};
+
+// The parts of a triangle inside the box, as triangles (three vertices each), texture
+// coordinates and colours carried along; nothing when it lies outside.
+std::vector<Vertex2D> ClipTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const ClipBox& box);
+
 // Batches screen-space triangles that share a texture into one draw call.
 class SpriteBatch {
  public:
@@ -26,6 +38,10 @@ class SpriteBatch {
 
   bool Init();
   void Begin(glm::ivec2 screenSize);
+  // Pixels taken through a projection of their own (a canvas in the scene).
+  void Begin(const glm::mat4& projection);
+  // Everything batched from now on is cut to the box (none: uncut).
+  void SetClip(const std::optional<ClipBox>& box) { clip_ = box; }
   // alphaOnly: the texture's red channel is coverage (glyph atlas) and the colour is the ink.
   void SetTexture(GLuint texture, bool alphaOnly = false);
   void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
@@ -38,7 +54,8 @@ class SpriteBatch {
   GLuint vao_ = 0, vbo_ = 0;
   GLuint texture_ = 0;
   bool alphaOnly_ = false;
-  glm::ivec2 screen_{1, 1};
+  glm::mat4 projection_{1.f};
+  std::optional<ClipBox> clip_;
   std::vector<Vertex2D> vertices_;
 };
 

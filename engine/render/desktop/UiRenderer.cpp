@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,21 +46,31 @@ std::shared_ptr<Texture> UiRenderer::SpriteTexture(const ui::Sprite& sprite) {
   return texture;
 }
 
+void UiRenderer::DrawItems(const std::vector<ui::UiSystem::DrawItem>& items, float screenHeight) {
+  for (const ui::UiSystem::DrawItem& item : items) {
+    const ui::Graphic* graphic = item.graphic;
+    if (!graphic->rectTransform() || graphic->drawColor().a <= 0.f) continue;
+    std::optional<ClipBox> clip;
+    if (item.clip) {
+      clip = ClipBox{{item.clip->min.x, screenHeight - item.clip->max().y}, {item.clip->max().x, screenHeight - item.clip->min.y}};
+    }
+    painter_.SetClip(clip);
+    if (auto* text = dynamic_cast<const ui::Text*>(graphic)) {
+      DrawText(*text, screenHeight);
+    } else if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+      DrawImage(*image, screenHeight);
+    } else {
+      DrawPlain(*graphic, screenHeight);
+    }
+  }
+  painter_.SetClip(std::nullopt);
+}
+
 void UiRenderer::Draw(glm::ivec2 screenSize) {
   ui::UiSystem* ui = Engine::Current().FindService<ui::UiSystem>();
   if (!ui) return;
-  const float height = static_cast<float>(screenSize.y);
   painter_.Begin(screenSize);
-  for (const ui::Graphic* graphic : ui->DrawList()) {
-    if (!graphic->rectTransform() || graphic->drawColor().a <= 0.f) continue;
-    if (auto* text = dynamic_cast<const ui::Text*>(graphic)) {
-      DrawText(*text, height);
-    } else if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
-      DrawImage(*image, height);
-    } else {
-      DrawPlain(*graphic, height);
-    }
-  }
+  DrawItems(ui->DrawItems(), static_cast<float>(screenSize.y));
   for (const ui::OverlayLabel& label : ui->overlay()) {
     TextStyle style;
     style.pixelSize = static_cast<float>(label.fontSize);
@@ -67,6 +78,26 @@ void UiRenderer::Draw(glm::ivec2 screenSize) {
     painter_.Text(label.text, label.rect.min, label.rect.max(), style);
   }
   painter_.End();
+}
+
+void UiRenderer::DrawWorld(const glm::mat4& viewProjection, const glm::quat& cameraRotation, glm::vec3 eye) {
+  ui::UiSystem* ui = Engine::Current().FindService<ui::UiSystem>();
+  if (!ui) return;
+  std::vector<ui::Canvas*> canvases = ui->worldCanvases();
+  if (canvases.empty()) return;
+  // Farthest first: a nearer bar covers a farther one where they overlap.
+  std::stable_sort(canvases.begin(), canvases.end(), [&](const ui::Canvas* a, const ui::Canvas* b) {
+    return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
+  });
+  // The painter's pixels run y down; the canvas plane runs y up.
+  const glm::mat4 flip = glm::scale(glm::mat4(1.f), glm::vec3(1.f, -1.f, 1.f));
+  for (const ui::Canvas* canvas : canvases) {
+    const std::vector<ui::UiSystem::DrawItem> items = ui->DrawItems(*canvas);
+    if (items.empty()) continue;
+    painter_.BeginWorld(viewProjection * canvas->PlaneToWorld(&cameraRotation) * flip);
+    DrawItems(items, 0.f);
+    painter_.End();
+  }
 }
 
 void UiRenderer::DrawPlain(const ui::Graphic& graphic, float screenHeight) {
@@ -106,7 +137,8 @@ void UiRenderer::DrawImage(const ui::Image& image, float screenHeight) {
 
 void UiRenderer::DrawText(const ui::Text& text, float screenHeight) {
   const ui::Canvas* canvas = text.canvas();
-  const float scale = canvas ? canvas->scaleFactor() : 1.f;
+  const bool world = canvas && canvas->worldSpace();
+  const float scale = canvas && !world ? canvas->scaleFactor() : 1.f;
   const auto box = PixelBox(*text.rectTransform(), screenHeight);
   TextStyle style;
   style.pixelSize = static_cast<float>(text.fontSize) * scale;
@@ -116,6 +148,7 @@ void UiRenderer::DrawText(const ui::Text& text, float screenHeight) {
   style.wrap = text.wrap;
   style.rightToLeft = text.rightToLeft;
   style.bold = text.bold;
+  style.snapToPixels = !world;
   const std::vector<TextLine> lines = painter_.Text(text.text, box[0], box[1], style);
 
   // The caret of the field being edited, at the end of its last line.

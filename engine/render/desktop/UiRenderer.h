@@ -4,10 +4,16 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/render/Texture.h"
 #include "engine/render/desktop/CanvasPainter.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 class Graphic;
@@ -19,17 +25,22 @@ struct Sprite;
 namespace engine::desktop {
 
 // The interface pass: every graphic of the interface's draw list in its rectangle (canvases
-// by sorting order), the focused field's caret, then the interface's overlay labels.
+// by sorting order), cut to its masks, the focused field's caret, then the interface's
+// overlay labels. The world-space canvases are drawn in the scene pass, farthest first.
 class UiRenderer {
  public:
   explicit UiRenderer(CanvasPainter& painter) : painter_(painter) {}
 
   void Draw(glm::ivec2 screenSize);
+  // The world-space canvases seen from a camera at eye with that rotation.
+  void DrawWorld(const glm::mat4& viewProjection, const glm::quat& cameraRotation, glm::vec3 eye);
 
   // The sprite's picture, loaded once from the assets folder; null (said once) when missing.
   std::shared_ptr<Texture> SpriteTexture(const ui::Sprite& sprite);
 
  private:
+  // screenHeight flips y from canvas points to the painter's pixels.
+  void DrawItems(const std::vector<ui::UiSystem::DrawItem>& items, float screenHeight);
   void DrawImage(const ui::Image& image, float screenHeight);
   void DrawPlain(const ui::Graphic& graphic, float screenHeight);
   void DrawText(const ui::Text& text, float screenHeight);

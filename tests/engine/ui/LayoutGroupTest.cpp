@@ -97,4 +97,25 @@ TEST_F(LayoutGroupTest, GridFillsRowsOfCells) {
   EXPECT_EQ(TopLeftOf(cells[3]), topLeft + glm::vec2(130.f, 0.f));
 }
 
+TEST_F(LayoutGroupTest, GridResizedToContentGrowsWithItsCells) {
+  auto* grid = container.AddComponent<engine::ui::GridLayoutGroup>();
+  grid->cellSize = {120.f, 80.f};
+  grid->spacing = {10.f, 20.f};
+  grid->padding = {0.f, 0.f, 5.f, 5.f};
+  grid->resizeToContent = true;
+  const auto* own = container.GetComponent<RectTransform>();
+  AddRows(5);
+  grid->Rebuild();  // three a row, two rows
+  EXPECT_EQ(own->rect().size, glm::vec2(400.f, 2.f * 80.f + 20.f + 10.f));
+  std::vector<RectTransform*> more = AddRows(2);
+  grid->Rebuild();
+  EXPECT_EQ(own->rect().size, glm::vec2(400.f, 3.f * 80.f + 2.f * 20.f + 10.f));
+  EXPECT_EQ(TopLeftOf(more[1]), TopLeftOf(container.GetComponent<RectTransform>()) + glm::vec2(0.f, -5.f - 2.f * 100.f));
+
+  // Two fixed rows grow sideways: four columns.
+  grid->constraint = engine::ui::GridLayoutGroup::Constraint::FixedRowCount;
+  grid->Rebuild();
+  EXPECT_EQ(own->rect().size, glm::vec2(4.f * 120.f + 3.f * 10.f, 3.f * 80.f + 2.f * 20.f + 10.f));
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "content/BattleScene.h"
+#include "content/GameStart.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "game/enemies/Enemy.h"
+
+namespace {
+
+using engine::ui::Canvas;
+using engine::ui::UiSystem;
+using game::Enemy;
+
+// The centre of a drawn graphic in the scene, through its canvas plane.
+glm::vec3 SceneCentre(const engine::ui::Graphic& graphic, const Canvas& canvas) {
+  glm::vec3 sum(0.f);
+  for (glm::vec2 corner : graphic.rectTransform()->GetWorldCorners()) sum += canvas.PlanePointToWorld(corner);
+  return sum / 4.f;
+}
+
+TEST(HealthBarTest, EachSoldiersBarIsDrawnInTheSceneOverItsHeadFacingThePlayer) {
+  engine::testing::TestWorld world{11};
+  content::StartGame(content::kBattleSceneName);
+  world.Advance(3.f);
+  const std::vector<Enemy*> soldiers = engine::Object::FindObjectsOfType<Enemy>();
+  ASSERT_FALSE(soldiers.empty());
+  UiSystem& ui = UiSystem::Get();
+  const std::vector<Canvas*> inScene = ui.worldCanvases();
+
+  for (Enemy* soldier : soldiers) {
+    ASSERT_TRUE(soldier->healthBarCanvas && soldier->healthBar && soldier->Player);
+    auto* canvas = soldier->healthBarCanvas->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(std::find(inScene.begin(), inScene.end(), canvas), inScene.end());
+
+    // The red fill, drawn on the soldier's canvas, centred over the head.
+    const auto items = ui.DrawItems(*canvas);
+    const auto fill = std::find_if(items.begin(), items.end(), [&](const UiSystem::DrawItem& item) {
+      return item.graphic->rectTransform() == soldier->healthBar->fillRect.get();
+    });
+    ASSERT_NE(fill, items.end());
+    const glm::vec3 feet = soldier->transform().position();
+    const glm::vec3 bar = SceneCentre(*canvas->GetComponent<engine::ui::Image>(), *canvas);
+    EXPECT_NEAR(bar.x, feet.x, 1e-3f);
+    EXPECT_NEAR(bar.z, feet.z, 1e-3f);
+    EXPECT_NEAR(bar.y, feet.y + soldier->capsuleTopOffset + 0.3f, 1e-3f);
+    // Full health: the fill covers the whole bar.
+    const glm::vec3 fillCentre = SceneCentre(*fill->graphic, *canvas);
+    EXPECT_LT(glm::distance(fillCentre, bar), 1e-3f);
+    // Its face turned to the player: the plane's forward points away from the player.
+    const glm::vec3 away = bar - soldier->Player->transform().position();
+    EXPECT_GT(glm::dot(canvas->transform().forward(), glm::normalize(away)), 0.99f);
+  }
+
+  // Hurt, the fill shortens from the right and stays at the bar's left end.
+  Enemy& hurt = *soldiers.front();
+  auto* canvas = hurt.healthBarCanvas->GetComponent<Canvas>();
+  hurt.TakeDamage(hurt.healthBar->maxValue() * 0.5f);
+  world.Frame();
+  const auto back = canvas->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+  const auto fill = hurt.healthBar->fillRect->GetWorldCorners();
+  EXPECT_NEAR(fill[0].x, back[0].x, 1e-4f);
+  EXPECT_NEAR(fill[2].x - fill[0].x, 0.5f * (back[2].x - back[0].x), 1e-3f);
+}
+
+}  // namespace
