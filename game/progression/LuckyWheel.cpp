@@ -146,11 +146,13 @@ void LuckyWheel::StartSpin() {
   isSpinning_ = true;
   const int count = static_cast<int>(sortedRewards_.size());
   const int target = engine::Random::Range(0, count);
+  lastTarget_ = target;
   const int turns = engine::Random::Range(minRotations, maxRotations + 1);
   const float angle = TargetAngle(target);
   const float current = WheelAngle();
   float delta = angle - 360.f * static_cast<float>(turns) - current;
   while (delta > -360.f) delta -= 360.f;
+  lastRotation_ = delta;
   engine::Log::Info("🎯 Target: {0} ({1}), Current: {2}°, Rotation: {3}°", target, sortedRewards_[target].rewardName,
                     current, delta);
   auto finish = [this, target, angle] {

@@ -75,6 +75,8 @@ class LuckyWheel : public engine::Behaviour {
   float WheelAngle() const;
 
   bool isSpinning() const { return isSpinning_; }
+  int lastTarget() const { return lastTarget_; }  // -1 before the first spin
+  float lastRotation() const { return lastRotation_; }  // degrees the last spin turned
   const std::vector<WheelReward>& sortedRewards() const { return sortedRewards_; }
   float anglePerSegment() const { return anglePerSegment_; }
 
@@ -84,6 +86,8 @@ class LuckyWheel : public engine::Behaviour {
   std::vector<WheelReward> sortedRewards_;
   float anglePerSegment_ = 72.f;
   bool isSpinning_ = false;
+  int lastTarget_ = -1;
+  float lastRotation_ = 0.f;
 };
 
 }  // namespace game
