@@ -148,15 +148,14 @@ game::DailyReward& BuildDailyRewardPanel(engine::Transform& parent) {
       Icon(card.transform(), At({0.f, -18.f}, {44.f, 44.f}), GoldSprite());
       ui::Label(card.transform(), "Gold", At({0.f, -52.f}, {cardWidth, 32.f}), std::to_string(reward->goldRewards[i]), 26);
     }
-    ui::Label(card.transform(), "Lock", At({0.f, -112.f}, {cardWidth, 40.f}), "قفل", 24, TextAnchor::MiddleCenter, kDim);
     // What a locked day hides: the claim button and its label.
-    engine::GameObject& holder = ui::Element(card.transform(), "Holder", At({0.f, -112.f}, {cardWidth - 12.f, 52.f}));
+    engine::GameObject& holder = ui::Element(card.transform(), "Holder", At({0.f, -112.f}, {cardWidth - 4.f, 52.f}));
     engine::GameObject& button = ui::Button(holder.transform(), "Claim", ui::kFill, "", kButtonColor, [] {});
     auto* claimLabel = button.GetComponentInChildren<engine::ui::Text>(true);
-    claimLabel->fontSize = 19;
-    claimLabel->rightToLeft = true;
+    claimLabel->fontSize = 18;
+    claimLabel->wrap = false;
     reward->dayButtons.push_back(&ButtonOf(button));
-    engine::ui::Text& mark = ui::Label(card.transform(), "Check", At({38.f, 122.f}, {40.f, 40.f}), "✓", 34,
+    engine::ui::Text& mark = ui::Label(card.transform(), "Check", At({-40.f, 60.f}, {40.f, 40.f}), "✓", 38,
                                        TextAnchor::MiddleCenter, {0.5f, 0.95f, 0.45f, 1.f});
     reward->checkMarks.push_back(&mark.gameObject());
   }
@@ -308,6 +307,30 @@ game::PlayFabLeaderboard& BuildLeaderboardPanel(engine::Transform& parent) {
   board->retryButton = &ButtonOf(retry);
   root.SetActive(true);
   return *board;
+}
+
+namespace {
+
+// Presses the panels' buttons once, so that a screenshot shows them at work.
+class PressRewardButtons : public engine::Behaviour {
+ public:
+  void Start() override {
+    auto press = [](auto* panel, auto member) {
+      if (panel && (panel->*member)) (panel->*member)->onClick.Invoke();
+    };
+    if (auto* daily = FindObjectOfType<game::DailyReward>(); daily && !daily->dayButtons.empty()) {
+      daily->dayButtons[0]->onClick.Invoke();
+    }
+    press(FindObjectOfType<game::LuckyDrawUI>(), &game::LuckyDrawUI::spinButton_Free);
+    press(FindObjectOfType<game::LuckyWheel>(), &game::LuckyWheel::freeSpinButton);
+  }
+};
+
+}  // namespace
+
+void BuildRewardsDemoScene() {
+  BuildRewardsScene();
+  engine::GameObject::Create("PressRewardButtons").AddComponent<PressRewardButtons>();
 }
 
 void BuildRewardsScene() {

@@ -21,5 +21,7 @@ game::PlayFabLeaderboard& BuildLeaderboardPanel(engine::Transform& parent);
 
 // All four side by side on one canvas, with a profile: the scene "rewards".
 void BuildRewardsScene();
+// The same with the day claimed, a draw and a spin started at once: "rewards-demo".
+void BuildRewardsDemoScene();
 
 }  // namespace content

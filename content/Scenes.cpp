@@ -22,6 +22,7 @@ void RegisterScenes() {
   engine::SceneManager::AddScene(std::string(kBattleSceneName), BuildBattleScene);
   // The reward panels on their own, for looking at them.
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
+  engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
 }
 
 }  // namespace content
