@@ -216,12 +216,15 @@ TEST_F(LeaderboardTest, ASecondFetchReplacesTheRows) {
 }
 
 struct FailureCase {
+  const char* name;
   const char* api;
   FakeService::Mode mode;
   const char* line;
   size_t calls;    // requests the service sees in all
   bool rowsShown;  // a failed name update does not stop the rest
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LeaderboardFailureTest : public LeaderboardTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -247,17 +250,18 @@ TEST_P(LeaderboardFailureTest, IsLoggedWithItsLineAndNeverStopsTheFrames) {
 using Mode = FakeService::Mode;
 INSTANTIATE_TEST_SUITE_P(
     Service, LeaderboardFailureTest,
-    ::testing::Values(FailureCase{"LoginWithCustomID", Mode::Refuse, "خطا در لاگین: LoginWithCustomID refused", 1, false},
-                      FailureCase{"LoginWithCustomID", Mode::ServerError, "خطا در لاگین: HTTP 500", 1, false},
-                      FailureCase{"LoginWithCustomID", Mode::Slow, "خطا در لاگین: timed out", 1, false},
-                      FailureCase{"LoginWithCustomID", Mode::Garbage, "خطا در لاگین: malformed reply", 1, false},
-                      FailureCase{"UpdatePlayerStatistics", Mode::Refuse,
+    ::testing::Values(FailureCase{"LoginRefused", "LoginWithCustomID", Mode::Refuse, "خطا در لاگین: LoginWithCustomID refused", 1, false},
+                      FailureCase{"LoginServerError", "LoginWithCustomID", Mode::ServerError, "خطا در لاگین: HTTP 500", 1, false},
+                      FailureCase{"LoginTimeout", "LoginWithCustomID", Mode::Slow, "خطا در لاگین: timed out", 1, false},
+                      FailureCase{"LoginMalformed", "LoginWithCustomID", Mode::Garbage, "خطا در لاگین: malformed reply", 1, false},
+                      FailureCase{"StatisticRefused", "UpdatePlayerStatistics", Mode::Refuse,
                                   "خطا در آپدیت امتیاز: UpdatePlayerStatistics refused", 3, false},
-                      FailureCase{"UpdateUserTitleDisplayName", Mode::Refuse,
+                      FailureCase{"NameRefused", "UpdateUserTitleDisplayName", Mode::Refuse,
                                   "خطا در آپدیت اسم: UpdateUserTitleDisplayName refused", 4, true},
-                      FailureCase{"GetLeaderboard", Mode::ServerError, "خطا در گرفتن لیدربرد: HTTP 500", 4, false},
-                      FailureCase{"GetLeaderboard", Mode::Garbage, "خطا در گرفتن لیدربرد: malformed reply", 4,
-                                  false}));
+                      FailureCase{"LeaderboardServerError", "GetLeaderboard", Mode::ServerError, "خطا در گرفتن لیدربرد: HTTP 500", 4, false},
+                      FailureCase{"LeaderboardMalformed", "GetLeaderboard", Mode::Garbage, "خطا در گرفتن لیدربرد: malformed reply", 4,
+                                  false}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardTest, RetryAfterAFailedLoginGoesThroughOnceTheServiceIsBack) {
   service.modes["LoginWithCustomID"] = FakeService::Mode::ServerError;
