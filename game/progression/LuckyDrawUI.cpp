@@ -118,18 +118,13 @@ bool LuckyDrawUI::Pay(bool gold) {
   return true;
 }
 
-void LuckyDrawUI::OnSpinCoin() {
-  if (isSpinning_ || rewardBoxes.empty()) return;
-  if (Pay(false)) {
-    StartRoutine(SpinAnimation());
-    PlaySound(7);
-  }
-  onDataChanged.Invoke();
-}
+void LuckyDrawUI::OnSpinCoin() { PaidDraw(false); }
 
-void LuckyDrawUI::OnSpinGold() {
+void LuckyDrawUI::OnSpinGold() { PaidDraw(true); }
+
+void LuckyDrawUI::PaidDraw(bool gold) {
   if (isSpinning_ || rewardBoxes.empty()) return;
-  if (Pay(true)) {
+  if (Pay(gold)) {
     StartRoutine(SpinAnimation());
     PlaySound(7);
   }

@@ -89,6 +89,7 @@ class LuckyDrawUI : public engine::Behaviour {
  private:
   void PlaySound(int index);
   bool Pay(bool gold);
+  void PaidDraw(bool gold);
 
   engine::Clock::TimePoint nextFreeSpinTime_{};
   bool isSpinning_ = false;

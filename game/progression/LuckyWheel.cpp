@@ -105,24 +105,22 @@ void LuckyWheel::OnFreeSpin() {
   engine::Prefs::Current().SetInt(LAST_SPIN_DATE_KEY, static_cast<int32_t>(UnixNow()));
 }
 
-void LuckyWheel::OnCoinSpin() {
-  if (isSpinning_) return;
-  if (!dataManager || dataManager->GetCoins() < COIN_SPIN_COST) {
-    engine::Log::Warning("💰 سکه کافی نیست!");
-    return;
-  }
-  dataManager->UseCoins(COIN_SPIN_COST);
-  onDataChanged.Invoke();
-  StartSpin();
-}
+void LuckyWheel::OnCoinSpin() { PaidSpin(false); }
 
-void LuckyWheel::OnGoldSpin() {
+void LuckyWheel::OnGoldSpin() { PaidSpin(true); }
+
+void LuckyWheel::PaidSpin(bool gold) {
   if (isSpinning_) return;
-  if (!dataManager || dataManager->GetGold() < GOLD_SPIN_COST) {
-    engine::Log::Warning("🏆 طلا کافی نیست!");
+  const int balance = !dataManager ? 0 : (gold ? dataManager->GetGold() : dataManager->GetCoins());
+  if (balance < (gold ? GOLD_SPIN_COST : COIN_SPIN_COST)) {
+    engine::Log::Write(engine::LogLevel::Warning, gold ? "🏆 طلا کافی نیست!" : "💰 سکه کافی نیست!");
     return;
   }
-  dataManager->UseGold(GOLD_SPIN_COST);
+  if (gold) {
+    dataManager->UseGold(GOLD_SPIN_COST);
+  } else {
+    dataManager->UseCoins(COIN_SPIN_COST);
+  }
   onDataChanged.Invoke();
   StartSpin();
 }

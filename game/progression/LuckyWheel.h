@@ -82,6 +82,7 @@ class LuckyWheel : public engine::Behaviour {
 
  private:
   void SetWheelAngle(float degrees);
+  void PaidSpin(bool gold);
 
   std::vector<WheelReward> sortedRewards_;
   float anglePerSegment_ = 72.f;
