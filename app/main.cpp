@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/curl/CurlBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/QualitySettings.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
   config.dataDirectory = options.dataDir;
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
+  engine::net::UseCurl();
 
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;

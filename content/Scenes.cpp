@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/BattleScene.h"
+#include "content/RewardPanels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/profile/PlayerDataManager.h"
@@ -19,6 +20,9 @@ void RegisterScenes() {
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddScene("MainMenu", BuildMainMenuScene);
   engine::SceneManager::AddScene(std::string(kBattleSceneName), BuildBattleScene);
+  // The reward panels on their own, for looking at them.
+  engine::SceneManager::AddScene("rewards", BuildRewardsScene);
+  engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
 }
 
 }  // namespace content

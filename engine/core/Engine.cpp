@@ -98,6 +98,7 @@ void Engine::Frame(float dt) {
   ForEachService([this](Subsystem& s) { s.AnimationStep(time_.deltaTime); });
   RunLateUpdates();
   ForEachService([this](Subsystem& s) { s.CameraStep(time_.deltaTime); });
+  ForEachService([](Subsystem& s) { s.DeliverResults(); });
   ProcessDestroys();
   SceneManager::ProcessPendingLoad();
   CompactLists();

@@ -14,6 +14,8 @@ class Subsystem {
   virtual void TweenStep(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}
   virtual void AnimationStep(float /*deltaTime*/) {}
   virtual void CameraStep(float /*deltaTime*/) {}
+  // Results of work finished off the main thread (HTTP replies), handed out on it.
+  virtual void DeliverResults() {}
   // Rendering and audio, when a backend is attached.
   virtual void Present() {}
   // After the old scene's objects were destroyed and before the new one is built.
