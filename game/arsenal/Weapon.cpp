@@ -387,7 +387,7 @@ void Weapon::ShootRaycast() {
   const glm::vec3 origin = eye.position() + eye.forward() * 0.1f;
   engine::RaycastHit hit;
   glm::vec3 end = origin + direction * std::min(range, 400.f);
-  if (engine::Physics::SphereCast(origin, sphereCastRadius, direction, hit, range)) {
+  if (engine::Physics::SphereCast(origin, sphereCastRadius, direction, hit, range, hitLayers)) {
     HandleHit(hit);
     end = hit.point;
   }
@@ -439,7 +439,7 @@ void Weapon::CreateMuzzleEffects() {
 }
 
 void Weapon::CreateHitEffects(glm::vec3 position, glm::vec3 normal) {
-  const glm::quat facing = glm::length(normal) > 0.f ? glm::quatLookAtLH(glm::normalize(normal), glm::vec3(0, 1, 0))
+  const glm::quat facing = glm::length(normal) > 0.f ? engine::math::LookRotation(glm::normalize(normal))
                                                      : glm::quat(1.f, 0.f, 0.f, 0.f);
   for (const engine::Template* effect : hitEffects) {
     if (effect) Instantiate(*effect, position, facing);

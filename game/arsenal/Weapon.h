@@ -15,13 +15,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Animator;
 class Camera;
 class Material;
 class Texture;
-struct RaycastHit;
 namespace ui {
 class Image;
 }
@@ -157,6 +157,9 @@ class Weapon : public engine::Behaviour {
   float coolDownRate = 0.5f;
   float currentHeat = 0.f;  // the machine gun mirrors its heat here for the battle display
   float sphereCastRadius = 0.f;
+  // What the shot's cast sees: the default layers, less any the scene keeps out (the
+  // defenders' own bodies).
+  int hitLayers = engine::Physics::DefaultRaycastLayers;
   engine::RoutineHandle reloadingRoutine;
   bool mustReleaseFireAfterReload = false;
   bool hasBeenInitialized = false;
