@@ -42,11 +42,11 @@ const std::shared_ptr<engine::Texture>& CrosshairTexture() {
 // Where each kind is held in front of the eye, in the eye's space.
 glm::vec3 HoldPoint(GunLook look) {
   switch (look) {
-    case GunLook::Pistol: return {0.17f, -0.16f, 0.32f};
+    case GunLook::Pistol: return {0.16f, -0.15f, 0.36f};
     case GunLook::MachineGun: return {0.04f, -0.36f, 0.62f};
     case GunLook::Cannon: return {0.25f, -0.75f, 0.4f};
-    case GunLook::SniperRifle: return {0.16f, -0.19f, 0.3f};
-    default: return {0.17f, -0.2f, 0.32f};
+    case GunLook::SniperRifle: return {0.18f, -0.2f, 0.44f};
+    default: return {0.19f, -0.2f, 0.46f};
   }
 }
 

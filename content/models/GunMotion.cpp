@@ -77,7 +77,7 @@ void TracerRound::Update() {
   transform().SetPosition(from + direction * (tail + head) * 0.5f);
   transform().SetRotation(engine::math::LookRotation(direction, std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0)
                                                                                              : glm::vec3(0, 1, 0)));
-  transform().SetLocalScale({0.025f, 0.025f, span});
+  transform().SetLocalScale({0.035f, 0.035f, span});
 }
 
 }  // namespace content::models

@@ -21,7 +21,7 @@ class GunMotion : public engine::Behaviour {
   engine::Ref<game::SoundManager> sounds;
   float reloadDip = 0.14f;     // metres down at the middle of a reload
   float reloadTilt = 38.f;     // degrees the muzzle drops
-  float tracerSpeed = 450.f;   // metres per second
+  float tracerSpeed = 260.f;   // metres per second: slow enough to be seen
 
   void Awake() override;
   void OnDestroy() override;
@@ -37,8 +37,8 @@ class TracerRound : public engine::Behaviour {
  public:
   glm::vec3 from{0.f};
   glm::vec3 to{0.f};
-  float speed = 450.f;
-  float length = 3.f;
+  float speed = 260.f;
+  float length = 5.f;
 
   void Update() override;
 
