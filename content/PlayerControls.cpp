@@ -64,7 +64,7 @@ void PlayerControls::Update() {
     paused ? gm->Resume_Game() : gm->Show_StopGame();
   }
   if (engine::Time::timeScale() <= 0.f) return;
-  if (Input::GetKeyDown(KeyCode::Q)) gm->ChangeGun();
+  if (Input::GetKeyDown(KeyCode::Q) || Input::mouseScrollDelta() != 0.f) gm->ChangeGun();
   constexpr KeyCode positions[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
   for (int i = 0; i < 4; ++i) {
     if (Input::GetKeyDown(positions[i])) gm->ChangePlaceFromButton(i);

@@ -81,6 +81,9 @@ TEST_F(PlayerArsenalTest, KeysMoveChangeGunPauseAndTheShotLeavesATracer) {
   Tap(KeyCode::Q);
   world.Advance(1.2f);
   EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "Gasser Revolver (Pistol)");
+  engine::Input::system().AddScroll(-1.f);  // the wheel does the same
+  world.Advance(1.2f);
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "vz. 24  (Rifle)");
 
   Tap(KeyCode::Alpha2);
   world.Advance(0.3f);
