@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/SandboxScene.h"
+#include "content/autoplay/AutoPlayer.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
@@ -58,6 +59,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
+  --autoplay           a built-in player fights the battles: it aims, fires,
+                       reloads, changes position and goes on to the next wave
   --help               this text
 )";
 
@@ -71,6 +74,7 @@ struct Options {
   std::optional<int> quality;
   bool vsync = true;
   bool captureMouse = false;
+  bool autoplay = false;
   std::string exportSounds;
   std::string scene = "Battle";
   std::optional<std::pair<int, int>> composeWaves;
@@ -168,6 +172,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.vsync = false;
     } else if (arg == "--capture-mouse") {
       options.captureMouse = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -321,9 +327,11 @@ int main(int argc, char** argv) {
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
   if (!OpenGame(options.scene)) return 2;
+  if (options.autoplay) content::AutoPlayer::Create();
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
   if (!OpenGame(options.scene)) return 2;
+  if (options.autoplay) content::AutoPlayer::Create();
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
   return RunHeadless(engine, options);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/EnemyCatalog.h"
+#include "content/PlayerArsenal.h"
 #include "content/SoldierBattlefield.h"
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
@@ -226,7 +227,11 @@ void BuildBattleScene() {
   sounds.gameObject().SetActive(true);
   game::WaveManager& waves = WaveDirector();
   Interface(waves);
-  BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), GameObject::Find("Hud")->transform());
+  engine::Transform& hud = GameObject::Find("Hud")->transform();
+  BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), hud, [&hud](game::GM& gm) {
+    BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud,
+                       GameObject::Find("panelControl")->transform());
+  });
   // The director wakes last, when everything it refers to exists.
   waves.gameObject().SetActive(true);
 }

@@ -126,7 +126,8 @@ void AllCovers() {
 
 }  // namespace
 
-game::GM& BuildBattlefield(GameObject& ground, GameObject& player, engine::Transform& display) {
+game::GM& BuildBattlefield(GameObject& ground, GameObject& player, engine::Transform& display,
+                           const std::function<void(game::GM&)>& equip) {
   NameLayers();
   ground.AddComponent<engine::NavMeshSource>();
   DefenderBody(player);
@@ -147,6 +148,7 @@ game::GM& BuildBattlefield(GameObject& ground, GameObject& player, engine::Trans
   settings.agentHeight = 1.8f;
   settings.cellSize = 0.3f;
   if (!engine::NavMesh::Bake(settings)) engine::Log::Error("The coast could not be baked for navigation");
+  if (equip) equip(*gm);
   manager.SetActive(true);
   return *gm;
 }

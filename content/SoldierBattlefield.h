@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 
 namespace game {
@@ -13,7 +15,9 @@ namespace content {
 // "Player" layer, and the cover points of every soldier kind. The positions' damage displays,
 // move buttons and the blood overlay go under `display`. It bakes the navigation mesh, so it
 // runs after every static collider of the scene exists; the battle manager starts at once, so
-// the sound manager must exist before.
-game::GM& BuildBattlefield(engine::GameObject& ground, engine::GameObject& player, engine::Transform& display);
+// the sound manager must exist before. `equip`, when given, finishes the manager (weapons,
+// display) just before it starts.
+game::GM& BuildBattlefield(engine::GameObject& ground, engine::GameObject& player, engine::Transform& display,
+                           const std::function<void(game::GM&)>& equip = {});
 
 }  // namespace content

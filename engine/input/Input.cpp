@@ -30,6 +30,8 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 glm::vec2 Input::mousePosition() { return system().primaryPosition(); }
+
+float Input::mouseScrollDelta() { return system().scrollDelta(); }
 int Input::touchCount() { return static_cast<int>(system().touches().size()); }
 
 Touch Input::GetTouch(int index) {

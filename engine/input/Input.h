@@ -28,6 +28,8 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static glm::vec2 mousePosition();
+  // Notches the mouse wheel turned this frame, positive away from the user.
+  static float mouseScrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);  // a default touch when out of range
   static const std::string& inputString();  // text typed this frame

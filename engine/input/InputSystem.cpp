@@ -40,6 +40,10 @@ void InputSystem::SetMousePosition(glm::vec2 screenPoint) {
 
 void InputSystem::AddMouseMotion(glm::vec2 delta) { pendingMouseDelta_ += delta; }
 
+void InputSystem::AddScroll(float notches) {
+  if (std::isfinite(notches)) pendingScroll_ += notches;
+}
+
 void InputSystem::TouchDown(int fingerId, glm::vec2 screenPoint) {
   Queue({Control::Touch, fingerId, true, false, screenPoint});
 }
@@ -98,6 +102,8 @@ void InputSystem::SampleInput() {
 
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0.f);
+  scroll_ = pendingScroll_;
+  pendingScroll_ = 0.f;
   mousePosition_ = pendingMousePosition_;
   text_.swap(pendingText_);
   pendingText_.clear();

@@ -52,6 +52,8 @@ class InputSystem : public Subsystem {
   void SetMousePosition(glm::vec2 screenPoint);
   // Relative movement with the cursor captured.
   void AddMouseMotion(glm::vec2 delta);
+  // Turns of the mouse wheel, positive away from the user.
+  void AddScroll(float notches);
   void TouchDown(int fingerId, glm::vec2 screenPoint);
   void TouchMove(int fingerId, glm::vec2 screenPoint);
   void TouchUp(int fingerId);
@@ -80,6 +82,7 @@ class InputSystem : public Subsystem {
   bool primaryReleased() const { return !primaryHeld_ && primaryWasHeld_; }
   glm::vec2 primaryPosition() const;
   glm::vec2 mouseDelta() const { return mouseDelta_; }
+  float scrollDelta() const { return scroll_; }
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<Pointer>& pointers() const { return pointers_; }
   const std::string& inputString() const { return text_; }
@@ -120,6 +123,8 @@ class InputSystem : public Subsystem {
   glm::vec2 pendingMousePosition_{0.f};
   glm::vec2 pendingMouseDelta_{0.f};
   glm::vec2 mouseDelta_{0.f};
+  float pendingScroll_ = 0.f;
+  float scroll_ = 0.f;
   std::vector<Touch> touches_;
   std::vector<Pointer> pointers_;
   std::string pendingText_;

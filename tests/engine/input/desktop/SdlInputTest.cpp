@@ -137,6 +137,26 @@ class SdlInputTest : public ::testing::Test {
   desktop::SdlInput input_;
 };
 
+TEST_F(SdlInputTest, TheWheelCountsItsNotchesForOneFrame) {
+  struct Case {
+    int y;
+    Uint32 direction;
+    float notches;
+  };
+  for (Case c : {Case{1, SDL_MOUSEWHEEL_NORMAL, 1.f}, Case{-2, SDL_MOUSEWHEEL_NORMAL, -2.f},
+                 Case{1, SDL_MOUSEWHEEL_FLIPPED, -1.f}}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = c.y;
+    e.wheel.direction = c.direction;
+    Send(e);
+    world_.Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), c.notches) << c.y;
+    world_.Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), 0.f);
+  }
+}
+
 TEST_F(SdlInputTest, MouseFeedsThePointerAndTheMouseAxes) {
   Motion(100, 700);
   MouseButton(SDL_BUTTON_LEFT, true, 100, 700);

@@ -1,0 +1,299 @@
+#include "content/PlayerArsenal.h"
+
+#include <string>
+
+#include "content/GunCatalog.h"
+#include "content/Layers.h"
+#include "content/PlayerControls.h"
+#include "content/UiFactory.h"
+#include "content/models/GunModels.h"
+#include "content/models/GunMotion.h"
+#include "engine/core/Prefs.h"
+#include "engine/input/TouchButton.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/arsenal/Weapon.h"
+#include "game/battle/GM.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using game::FeaturesWeapon;
+using game::Weapon;
+using models::GunLook;
+using ui::Box;
+
+constexpr glm::vec4 kShade{0.05f, 0.05f, 0.04f, 0.6f};
+constexpr glm::vec4 kGold{0.95f, 0.80f, 0.35f, 1.f};
+constexpr glm::vec4 kButtonColour{0.35f, 0.27f, 0.15f, 0.85f};
+constexpr const char* kPositionLabels[] = {"تفنگ", "مسلسل", "توپ", "تک‌تیرانداز"};
+
+const std::shared_ptr<engine::Texture>& CrosshairTexture() {
+  static const auto texture = engine::Texture::Generate(4, 4, [](glm::vec2) { return glm::vec4(1.f, 1.f, 1.f, 0.9f); });
+  return texture;
+}
+
+// Where each kind is held in front of the eye, in the eye's space.
+glm::vec3 HoldPoint(GunLook look) {
+  switch (look) {
+    case GunLook::Pistol: return {0.16f, -0.15f, 0.36f};
+    case GunLook::MachineGun: return {0.04f, -0.36f, 0.62f};
+    case GunLook::Cannon: return {0.25f, -0.75f, 0.4f};
+    case GunLook::SniperRifle: return {0.18f, -0.2f, 0.44f};
+    default: return {0.19f, -0.2f, 0.46f};
+  }
+}
+
+// A weapon object under the rig: the weapon at the hold point, a node that the reload moves,
+// and the model that the recoil kicks.
+Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM& gm, engine::Camera& eye) {
+  GameObject& object = GameObject::Create(name, &rig, false);
+  object.transform().SetLocalPosition(HoldPoint(look));
+  GameObject& hold = GameObject::Create("Hold", &object.transform());
+  GameObject& model = GameObject::Create("Model", &hold.transform());
+  Transform& muzzle = models::BuildGun(model.transform(), look);
+
+  auto* weapon = object.AddComponent<Weapon>();
+  weapon->weaponModel = &model;
+  weapon->mainCamera = &eye;
+  weapon->combatStats = &BattleGunCatalogue();
+  weapon->muzzleEffectsPosition = &muzzle;
+  weapon->raycastStartSpot = &muzzle;
+  weapon->projectileSpawnSpot = &muzzle;
+  weapon->muzzleEffects = {&models::MuzzleFlash()};
+  weapon->hitEffects = {&models::HitDust()};
+  weapon->crosshairTexture = CrosshairTexture();
+  weapon->sphereCastRadius = 0.05f;
+  weapon->hitLayers = engine::Physics::DefaultRaycastLayers & ~(1 << kPlayerLayer);  // not our own bodies
+  // A short, quick kick for guns held close to the eye.
+  weapon->recoilKickBackMin = 0.015f;
+  weapon->recoilKickBackMax = 0.035f;
+  weapon->recoilRotationMin = 1.5f;
+  weapon->recoilRotationMax = 3.5f;
+  weapon->recoilRecoveryRate = 9.f;
+  weapon->GameManager = &gm;
+
+  auto* motion = object.AddComponent<models::GunMotion>();
+  motion->weapon = weapon;
+  motion->hold = &hold.transform();
+  motion->sounds = gm.soundManager;
+  return *weapon;
+}
+
+GameObject& Rig(engine::Camera& eye, std::string_view name) {
+  return GameObject::Create(std::string("Rig_") + std::string(name), &eye.transform(), false);
+}
+
+// The position's own weapon: the machine gun, the field gun or the sniper rifle, with the
+// settings they keep when the catalogue has no entry of their name.
+void FixedWeapon(game::GM& gm, engine::Camera& eye, int index) {
+  struct Spec {
+    const char* name;
+    GunLook look;
+    FeaturesWeapon kind;
+    game::Auto trigger;
+    float power, accuracy, rate;
+    int magazine;
+    float reload;
+  };
+  static constexpr Spec specs[] = {
+      {"MachineGunner", GunLook::MachineGun, FeaturesWeapon::MachinGun, game::Auto::Full, 45.f, 82.f, 9.f, 100, 2.f},
+      {"Cannon", GunLook::Cannon, FeaturesWeapon::cannon, game::Auto::Semi, 300.f, 100.f, 0.25f, 1, 4.f},
+      {"Sniper", GunLook::SniperRifle, FeaturesWeapon::Sniper, game::Auto::Semi, 180.f, 100.f, 0.8f, 5, 2.5f},
+  };
+  const Spec& s = specs[index - 1];
+  GameObject& rig = Rig(eye, s.name);
+  Weapon& weapon = HeldWeapon(rig.transform(), s.name, s.look, gm, eye);
+  weapon.Features = s.kind;
+  weapon.auto_ = s.trigger;
+  weapon.power = s.power;
+  weapon.accuracy = s.accuracy;
+  weapon.rateOfFire = s.rate;
+  weapon.ammoCapacity = s.magazine;
+  weapon.reloadTime = s.reload;
+  if (s.kind == FeaturesWeapon::MachinGun) {
+    weapon.recoilKickBackMin = 0.005f;
+    weapon.recoilKickBackMax = 0.012f;
+    weapon.recoilRotationMin = 0.3f;
+    weapon.recoilRotationMax = 0.8f;
+  }
+  weapon.gameObject().SetActive(true);  // its rig stays hidden until the player is there
+  gm.stronghold[static_cast<size_t>(index)].ClassGuns = &rig;
+}
+
+// The own guns the profile owns, at the first position; the loadout chooses among them later.
+void OwnGuns(game::GM& gm, engine::Camera& eye) {
+  GameObject& rig = Rig(eye, "Rifle");
+  gm.stronghold[0].ClassGuns = &rig;
+  engine::Prefs& prefs = engine::Prefs::Current();
+  for (const game::GunData& gun : BattleGunCatalogue().GunDatas) {
+    const GunLook look = models::LookFor(gun.displayName);
+    Weapon& weapon = HeldWeapon(rig.transform(), gun.displayName, look, gm, eye);
+    if (look == GunLook::Submachine || look == GunLook::LightMachineGun) weapon.Features = FeaturesWeapon::AutoGun;
+    weapon.auto_ = weapon.Features == FeaturesWeapon::AutoGun ? game::Auto::Full : game::Auto::Semi;
+    weapon.reloadTime = look == GunLook::Pistol ? 1.6f : 2.2f;
+    const bool owned = gun.isPurchased || prefs.HasKey(game::GunData::OwnershipKey(gun.displayName));
+    gm.Gun.push_back({gun.displayName, &weapon.gameObject(), owned});
+  }
+  rig.SetActive(true);
+}
+
+// An item of the profile in hand at the first position: used with the fire button.
+Weapon& Item(game::GM& gm, engine::Camera& eye, FeaturesWeapon kind) {
+  const bool medical = kind == FeaturesWeapon::Medkit;
+  GameObject& object = GameObject::Create(medical ? "Medkit" : "AmmoBox", &gm.stronghold[0].ClassGuns->transform(), false);
+  object.transform().SetLocalPosition({0.12f, -0.17f, 0.34f});
+  object.transform().SetLocalEulerAngles({10.f, -20.f, 0.f});
+  GameObject& model = GameObject::Create("Model", &object.transform());
+  models::BuildItem(model.transform(), medical);
+  auto* item = object.AddComponent<Weapon>();
+  item->Features = kind;
+  item->type = game::WeaponType::Projectile;  // no shot of its own: the effect is the item's
+  item->auto_ = game::Auto::Semi;
+  item->weaponModel = &model;
+  item->mainCamera = &eye;
+  item->crosshairTexture = CrosshairTexture();
+  item->recoil = false;
+  item->GameManager = &gm;
+  return *item;
+}
+
+// A control of the touch kit that holds a virtual button while pressed.
+GameObject& HoldButton(Transform& parent, std::string_view name, const Box& box, std::string_view label,
+                       std::string_view button) {
+  engine::ui::Image& background = ui::Panel(parent, name, box, kButtonColour);
+  background.gameObject().AddComponent<engine::TouchButton>()->buttonName = std::string(button);
+  ui::Label(background.transform(), "Label", ui::kFill, label, 34).raycastTarget = false;
+  return background.gameObject();
+}
+
+void PositionButtons(game::GM& gm) {
+  for (size_t i = 0; i < gm.stronghold.size() && i < 4; ++i) {
+    game::stronghold& position = gm.stronghold[i];
+    if (!position.button_change) continue;
+    Transform& frame = position.button_change->transform();
+    engine::ui::Image& glow = ui::Panel(frame, "BackLight", {{0, 0}, {1, 1}, {0, 0}, {10, 10}}, {0.95f, 0.8f, 0.35f, 0.45f});
+    glow.raycastTarget = false;
+    glow.transform().SetSiblingIndex(0);
+    position.BackLightUI = &glow.gameObject();
+    ui::Label(frame, "Label", ui::kFill, kPositionLabels[i], 26).raycastTarget = false;
+    engine::Ref<game::GM> manager(gm);
+    const int index = static_cast<int>(i);
+    position.button_change->onClick.AddListener([manager, index] {
+      if (manager) manager->ChangePlaceFromButton(index);
+    });
+  }
+}
+
+void Display(game::GM& gm, Transform& hud, Transform& controls) {
+  // The ammunition counter: the magazine large, the reserve beside it.
+  GameObject& counter = ui::Panel(hud, "AmmoPanel", {{1, 0}, {1, 0}, {-230, 90}, {380, 120}}, kShade).gameObject();
+  ui::Label(counter.transform(), "Caption", {{1, 1}, {1, 1}, {-60, -20}, {120, 36}}, "مهمات", 26,
+            engine::ui::TextAnchor::MiddleRight, kGold);
+  GameObject& ammo = ui::Element(counter.transform(), "Ammo", ui::kFill);
+  gm.Ammo = &ammo;
+  gm.ammoCapacity = &ui::Label(ammo.transform(), "Magazine", {{0, 0}, {0, 0}, {110, 50}, {180, 90}}, "0", 72,
+                               engine::ui::TextAnchor::MiddleRight);
+  ui::Label(ammo.transform(), "Slash", {{0, 0}, {0, 0}, {215, 45}, {30, 70}}, "/", 48);
+  gm.AllAmmo = &ui::Label(ammo.transform(), "Reserve", {{0, 0}, {0, 0}, {300, 45}, {140, 70}}, "0", 44,
+                          engine::ui::TextAnchor::MiddleLeft, {0.85f, 0.85f, 0.85f, 1.f});
+
+  engine::ui::Image& heat = ui::Panel(hud, "HotGun", {{1, 0}, {1, 0}, {-230, 170}, {380, 22}}, {1, 0.92f, 0.02f, 1});
+  heat.type = engine::ui::Image::Type::Filled;
+  heat.fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  heat.SetFillAmount(0.f);
+  heat.raycastTarget = false;
+  gm.HotGun = &heat;
+  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-160, 430}, {250, 250}}, {0, 1, 0, 1});
+  ring.type = engine::ui::Image::Type::Filled;
+  ring.fillMethod = engine::ui::Image::FillMethod::Radial360;
+  ring.raycastTarget = false;
+  gm.Halocanoon = &ring;
+  GameObject& smoke = ui::Label(hud, "MachinegunSmoke", {{1, 0}, {1, 0}, {-230, 215}, {380, 50}}, "لوله داغ است",
+                                30, engine::ui::TextAnchor::MiddleCenter, {1.f, 0.45f, 0.3f, 1.f})
+                          .gameObject();
+  smoke.SetActive(false);
+  gm.MachinegunVickersSmoke = &smoke;
+
+  // The position moves' cooldown under the position buttons.
+  engine::ui::Image& cooldown = ui::Panel(hud, "FillBtn", {{0, 1}, {0, 1}, {255, -112}, {500, 10}}, {0, 1, 0, 1});
+  cooldown.type = engine::ui::Image::Type::Filled;
+  cooldown.fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  cooldown.SetFillAmount(1.f);
+  cooldown.raycastTarget = false;
+  gm.FillBtn = &cooldown;
+
+  // The hit marker: four short strokes round the centre, gone again after a moment.
+  GameObject& marker = ui::Element(hud, "CrossFire", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}}, false);
+  for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    ui::Panel(marker.transform(), "Stroke", {{0.5f, 0.5f}, {0.5f, 0.5f}, corner * 20.f, {9, 9}}, {1, 0.25f, 0.2f, 1})
+        .raycastTarget = false;
+  }
+  gm.CrossFire = &marker;
+
+  engine::ui::Text& headshot = ui::Label(hud, "HeadshotUI", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {800, 110}},
+                                         "شلیک به سر!", 76, engine::ui::TextAnchor::MiddleCenter, {1, 0.3f, 0.2f, 1});
+  headshot.gameObject().SetActive(false);
+  gm.HeadshotUI = &headshot.gameObject();
+
+  // The battle buttons by slot: zoom, change gun, reload, (none), fire.
+  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-420, 300}, {150, 110}}, "نشانه", "Fire2");
+  engine::Ref<game::GM> manager(gm);
+  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-420, 430}, {150, 110}}, "تعویض",
+                                  kButtonColour, [manager] {
+                                    if (manager) manager->ChangeGun();
+                                  });
+  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-420, 560}, {150, 110}}, "پر کردن", "Reload");
+  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-160, 430}, {210, 210}}, "آتش", "Fire1");
+  gm.UIButtonsGuns = {&zoom, &change, &reload, nullptr, &fire};
+  gm.BtnFire = &fire;
+
+  // Pause: the button at the top right and the panel with resume and the menu.
+  ui::Button(controls, "Pause", {{1, 1}, {1, 1}, {-70, -60}, {90, 80}}, "||", kButtonColour, [manager] {
+    if (manager) manager->Show_StopGame();
+  });
+  engine::ui::Image& panel = ui::Panel(hud.parent() ? *hud.parent() : hud, "PanelPouse", ui::kFill,
+                                       {0.f, 0.f, 0.f, 0.6f}, false);
+  ui::Label(panel.transform(), "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {800, 120}}, "توقف بازی", 80,
+            engine::ui::TextAnchor::MiddleCenter, kGold);
+  ui::Button(panel.transform(), "Resume", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {420, 100}}, "ادامه", kButtonColour,
+             [manager] {
+               if (manager) manager->Resume_Game();
+             });
+  ui::Button(panel.transform(), "Menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {420, 100}}, "منوی اصلی",
+             kButtonColour, [manager] {
+               if (manager) manager->MainMenu();
+             });
+  gm.PanelPouse = &panel.gameObject();
+}
+
+}  // namespace
+
+const game::CombatStatsSO& BattleGunCatalogue() {
+  static const game::CombatStatsSO catalogue = GunCatalog::Load();
+  return catalogue;
+}
+
+void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hud, engine::Transform& controls) {
+  // The guns in hand sit closer than the scenery's near plane.
+  eye.nearClipPlane = 0.03f;
+  OwnGuns(gm, eye);
+  for (int i = 1; i < 4 && i < static_cast<int>(gm.stronghold.size()); ++i) FixedWeapon(gm, eye, i);
+  PositionButtons(gm);
+  Display(gm, hud, controls);
+
+  auto* keys = eye.transform().parent()->gameObject().AddComponent<PlayerControls>();
+  keys->gm = &gm;
+  keys->eye = &eye.transform();
+  keys->pitch = eye.transform().localEulerAngles().x;
+  keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
+  keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
+}
+
+}  // namespace content

@@ -1,0 +1,85 @@
+#include "content/PlayerControls.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/Timer.h"
+#include "engine/input/Input.h"
+#include "game/arsenal/Weapon.h"
+#include "game/battle/GM.h"
+#include "game/profile/PlayerDataManager.h"
+
+namespace content {
+namespace {
+
+int Stock(const game::Weapon& item) {
+  const game::PlayerDataManager* profile = game::PlayerDataManager::instance.get();
+  if (!profile) return 0;
+  return item.Features == game::FeaturesWeapon::Medkit ? profile->GetMedkitCount() : profile->GetAmmoCount();
+}
+
+}  // namespace
+
+void PlayerControls::Start() {
+  for (engine::Ref<game::Weapon>* item : {&medkit, &ammoBox}) {
+    if (!*item) continue;
+    (*item)->BackToGun = [this] { BackToGun(); };
+    // One use, then the gun comes back.
+    (*item)->UpdateItemTexts = [this] { engine::Timer::After(*this, 0.5f, [this] { BackToGun(); }); };
+  }
+  if (gm) {
+    gm->BackpackItemIsOn = [this] { return ItemInHand(); };
+    gm->BackToGunForce = [this] { BackToGun(); };
+  }
+}
+
+bool PlayerControls::ItemInHand() const {
+  return (medkit && medkit->gameObject().activeSelf()) || (ammoBox && ammoBox->gameObject().activeSelf());
+}
+
+bool PlayerControls::TakeOut(game::Weapon& item) {
+  if (!gm || gm->GetIndexStrongleHold != 0 || ItemInHand() || Stock(item) <= 0) return false;
+  for (game::Guns& gun : gm->Gun) {
+    if (gun.GunObject) gun.GunObject->SetActive(false);
+  }
+  item.gameObject().SetActive(true);
+  gm->currentActiveWeapon = &item;
+  gm->UpdateAmmoUI();
+  return true;
+}
+
+void PlayerControls::BackToGun() {
+  if (!ItemInHand()) return;
+  if (medkit) medkit->gameObject().SetActive(false);
+  if (ammoBox) ammoBox->gameObject().SetActive(false);
+  if (gm && gm->GetIndexStrongleHold == 0) gm->ShowLastWeapon();
+}
+
+void PlayerControls::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  if (!gm) return;
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    const bool paused = gm->PanelPouse && gm->PanelPouse->activeSelf();
+    paused ? gm->Resume_Game() : gm->Show_StopGame();
+  }
+  if (engine::Time::timeScale() <= 0.f) return;
+  if (Input::GetKeyDown(KeyCode::Q) || Input::mouseScrollDelta() != 0.f) gm->ChangeGun();
+  constexpr KeyCode positions[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+  for (int i = 0; i < 4; ++i) {
+    if (Input::GetKeyDown(positions[i])) gm->ChangePlaceFromButton(i);
+  }
+  if (Input::GetKeyDown(KeyCode::Alpha5) && medkit) TakeOut(*medkit);
+  if (Input::GetKeyDown(KeyCode::Alpha6) && ammoBox) TakeOut(*ammoBox);
+  Look();
+}
+
+void PlayerControls::Look() {
+  if (!eye) return;
+  using engine::Input;
+  yaw = std::clamp(yaw + Input::GetAxis("Mouse X") * degreesPerUnit, -maxYaw, maxYaw);
+  pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerUnit, minPitch, maxPitch);
+  eye->SetLocalEulerAngles({pitch, yaw, 0.f});
+}
+
+}  // namespace content

@@ -1,0 +1,214 @@
+#include "content/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "content/PlayerControls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "game/arsenal/Weapon.h"
+#include "game/battle/GM.h"
+#include "game/battle/WaveManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/profile/PlayerDataManager.h"
+
+namespace content {
+namespace {
+
+using engine::KeyCode;
+using game::FeaturesWeapon;
+
+// The mouse axes move a tenth of a unit per pixel of motion.
+constexpr float kUnitsPerPixel = 0.1f;
+constexpr float kRadToDeg = 57.2957795f;
+constexpr KeyCode kPositionKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+
+engine::InputSystem& Keys() { return engine::Input::system(); }
+
+}  // namespace
+
+AutoPlayer& AutoPlayer::Create() {
+  engine::GameObject& root = engine::GameObject::Create("AutoPlayer");
+  engine::Object::DontDestroyOnLoad(root);
+  return *root.AddComponent<AutoPlayer>();
+}
+
+bool AutoPlayer::FindBattle() {
+  if (gm_ && controls_ && eye_) return true;
+  gm_ = FindObjectOfType<game::GM>();
+  controls_ = FindObjectOfType<PlayerControls>();
+  eye_ = controls_ ? controls_->eye : nullptr;
+  target_ = nullptr;
+  return gm_ && controls_ && eye_;
+}
+
+glm::vec3 AutoPlayer::AimPoint(const game::Enemy& soldier) {
+  // The chest: the largest hit zone, and it counts double.
+  if (engine::Transform* body = soldier.transform().Find("BodyHit")) return body->position();
+  return soldier.transform().position() + glm::vec3(0.f, 1.2f, 0.f);
+}
+
+bool AutoPlayer::Visible(const game::Enemy& soldier, glm::vec3 point) const {
+  const glm::vec3 from = eye_->position();
+  const glm::vec3 to = point - from;
+  const float distance = glm::length(to);
+  if (distance < 0.5f) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(from + to / distance * 0.5f, to / distance, hit, distance)) return true;
+  return hit.collider && hit.collider->transform().root() == soldier.transform().root();
+}
+
+game::Enemy* AutoPlayer::NearestVisible() const {
+  game::Enemy* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  const glm::vec3 eye = eye_->position();
+  const float maxYaw = controls_->maxYaw;
+  for (game::Enemy* soldier : FindObjectsOfType<game::Enemy>()) {
+    if (soldier->isDead || soldier->insideBoat) continue;
+    const glm::vec3 point = AimPoint(*soldier);
+    const glm::vec3 to = point - eye;
+    const float distance = glm::length(to);
+    if (distance >= bestDistance || to.z <= 0.f) continue;
+    if (std::abs(std::atan2(to.x, to.z) * kRadToDeg) > maxYaw) continue;
+    if (!Visible(*soldier, point)) continue;
+    best = soldier;
+    bestDistance = distance;
+  }
+  return best;
+}
+
+void AutoPlayer::Aim(glm::vec3 point, float& error) {
+  const glm::vec3 to = glm::normalize(point - eye_->position());
+  // Angles in the player's space, which the camera turns in; positive pitch looks down.
+  const float yaw = std::atan2(to.x, to.z) * kRadToDeg;
+  const float pitch = -std::asin(std::clamp(to.y, -1.f, 1.f)) * kRadToDeg;
+  const float step = maxTurnPerSecond * engine::Time::deltaTime();
+  // Half the remaining error each frame: the motion takes a frame to arrive, like a hand's.
+  const float dYaw = std::clamp((yaw - controls_->yaw) * 0.5f, -step, step);
+  const float dPitch = std::clamp((pitch - controls_->pitch) * 0.5f, -step, step);
+  const float perPixel = controls_->degreesPerUnit * kUnitsPerPixel;
+  Keys().AddMouseMotion({dYaw / perPixel, -dPitch / perPixel});
+  error = std::hypot(yaw - controls_->yaw, pitch - controls_->pitch);
+}
+
+void AutoPlayer::Hold(KeyCode key, bool down) { Keys().SetKey(key, down); }
+
+void AutoPlayer::Press(KeyCode key) {
+  if (tapped_ != KeyCode::None) return;  // one key at a time, let go the next frame
+  Hold(key, true);
+  tapped_ = key;
+}
+
+void AutoPlayer::PressResultButton() {
+  auto* waves = FindObjectOfType<game::WaveManager>();
+  if (!waves) return;
+  for (engine::GameObject* panel : {waves->victoryPanel.get(), waves->defeatPanel.get()}) {
+    if (!panel || !panel->activeInHierarchy()) continue;
+    // The next wave after a win, the same one again after a loss.
+    engine::Transform* button = panel->transform().Find("Next");
+    if (!button) button = panel->transform().Find("Retry");
+    if (!button) continue;
+    // Once for each result shown: a second press would skip a wave.
+    if (answered_ == waves) return;
+    if (auto* b = button->gameObject().GetComponent<engine::ui::Button>(); b && b->interactable) {
+      answered_ = waves;
+      b->onClick.Invoke();
+    }
+    return;
+  }
+}
+
+void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
+  const int at = gm_->GetIndexStrongleHold;
+  const bool dry = weapon.currentAmmo <= 0 && weapon.totalAmmo <= 0 && !weapon.IsSpecialItem();
+  auto alive = [&](int i) { return i < static_cast<int>(gm_->stronghold.size()) && gm_->stronghold[i].Alive; };
+  game::PlayerDataManager* profile = game::PlayerDataManager::instance.get();
+
+  // A position down and a medical kit in the pack: use it (it revives them all).
+  const bool positionDown = std::any_of(gm_->stronghold.begin(), gm_->stronghold.end(),
+                                        [](const game::stronghold& s) { return !s.Alive; });
+  if (positionDown && at == 0 && profile && profile->GetMedkitCount() > 0 && !controls_->ItemInHand()) {
+    Press(KeyCode::Alpha5);
+    return;
+  }
+  if (at == 0 && dry) {
+    const bool another = std::count_if(gm_->Gun.begin(), gm_->Gun.end(), [&](const game::Guns& g) {
+                           if (!g.Purchased || !g.GunObject) return false;
+                           const auto* w = g.GunObject->GetComponent<game::Weapon>();
+                           return w && w != &weapon && (w->currentAmmo > 0 || w->totalAmmo > 0);
+                         }) > 0;
+    if (another && !gm_->isChangingGun) {
+      Press(KeyCode::Q);
+      return;
+    }
+    if (profile && profile->GetAmmoCount() > 0 && !controls_->ItemInHand()) {
+      Press(KeyCode::Alpha6);
+      return;
+    }
+  }
+  // The machine gun holds the beach best; the field gun waits for its launcher.
+  const bool useless = weapon.Features == FeaturesWeapon::cannon || dry || (at != 1 && alive(1));
+  if (useless && !gm_->isChangingGun) {
+    for (int i : {1, 0, 3}) {
+      if (i != at && alive(i)) {
+        Press(kPositionKeys[i]);
+        return;
+      }
+    }
+  }
+  if (!weapon.isReloadin && !weapon.IsSpecialItem() && weapon.Features != FeaturesWeapon::MachinGun &&
+      weapon.currentAmmo <= 0 && weapon.totalAmmo > 0) {
+    Press(KeyCode::R);
+  }
+}
+
+void AutoPlayer::Update() {
+  if (tapped_ != KeyCode::None) {
+    Hold(tapped_, false);
+    tapped_ = KeyCode::None;
+  }
+  if (!FindBattle()) return;
+  if (engine::Time::timeScale() <= 0.f) return;
+  decide_ -= engine::Time::deltaTime();
+  if (decide_ <= 0.f) {
+    decide_ = 0.5f;
+    PressResultButton();
+  }
+  game::Weapon* weapon = gm_->currentActiveWeapon.get();
+  if (!weapon || !weapon->isActiveAndEnabled()) {
+    Hold(KeyCode::Mouse0, fireHeld_ = false);
+    return;
+  }
+  // An item in hand is used at once.
+  if (weapon->IsSpecialItem()) {
+    Hold(KeyCode::Mouse0, fireHeld_ = !fireHeld_);
+    return;
+  }
+  ChooseWeapon(*weapon);
+
+  retarget_ -= engine::Time::deltaTime();
+  if (retarget_ <= 0.f || !target_ || target_->isDead) {
+    retarget_ = retargetInterval;
+    target_ = NearestVisible();
+  }
+  bool fire = false;
+  if (target_ && !target_->isDead) {
+    float error = 180.f;
+    Aim(AimPoint(*target_), error);
+    fire = error < fireCone && !weapon->isReloadin && !weapon->mustReleaseFireAfterReload;
+  }
+  if (weapon->mustReleaseFireAfterReload) fire = false;
+  // A semi-automatic trigger wants a release between shots.
+  if (fire && weapon->auto_ == game::Auto::Semi && fireHeld_) fire = false;
+  if (fire != fireHeld_) Hold(KeyCode::Mouse0, fire);
+  fireHeld_ = fire;
+}
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+
+// The first-person models of the player's guns, built from the mesh primitives: wooden stocks,
+// steel barrels, magazines and sights, the machine gun on its tripod. Each lies along +Z with
+// its rest pose at the origin of the node it is built under.
+namespace content::models {
+
+enum class GunLook { Rifle, Pistol, Shotgun, Submachine, LightMachineGun, MachineGun, Cannon, SniperRifle };
+
+// The look for a catalogue gun, by the kind written in its name ("... (Pistol)").
+GunLook LookFor(std::string_view gunName);
+
+// Builds the model's parts under the node and returns its muzzle node.
+engine::Transform& BuildGun(engine::Transform& model, GunLook look);
+
+// The items in hand: the medical kit (a satchel with its red cross) or the ammunition box.
+engine::Transform& BuildItem(engine::Transform& model, bool medical);
+
+// Short-lived effects: the flash at the muzzle, the dust where a shot lands.
+const engine::Template& MuzzleFlash();
+const engine::Template& HitDust();
+
+}  // namespace content::models

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+class SoundManager;
+class Weapon;
+}  // namespace game
+
+namespace content::models {
+
+// What the player sees and hears of a gun in hand: the reload's dip and tilt of the held
+// model, the shot's sound and a tracer from the muzzle to where the shot went.
+class GunMotion : public engine::Behaviour {
+ public:
+  engine::Ref<game::Weapon> weapon;
+  engine::Ref<engine::Transform> hold;  // between the weapon object and the recoiling model
+  engine::Ref<game::SoundManager> sounds;
+  float reloadDip = 0.14f;     // metres down at the middle of a reload
+  float reloadTilt = 38.f;     // degrees the muzzle drops
+  float tracerSpeed = 260.f;   // metres per second: slow enough to be seen
+
+  void Awake() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  uint64_t shotListener_ = 0;
+  uint64_t reloadListener_ = 0;
+};
+
+// A glowing streak that runs from one point to another and goes.
+class TracerRound : public engine::Behaviour {
+ public:
+  glm::vec3 from{0.f};
+  glm::vec3 to{0.f};
+  float speed = 260.f;
+  float length = 5.f;
+
+  void Update() override;
+
+ private:
+  float travelled_ = 0.f;
+};
+
+}  // namespace content::models

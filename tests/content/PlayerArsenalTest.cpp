@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "content/BattleScene.h"
+#include "content/GameStart.h"
+#include "content/PlayerControls.h"
+#include "content/autoplay/AutoPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/text/Shape.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/arsenal/Weapon.h"
+#include "game/battle/GM.h"
+#include "game/battle/WaveManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/profile/PlayerDataManager.h"
+
+namespace {
+
+using engine::KeyCode;
+
+class PlayerArsenalTest : public ::testing::Test {
+ protected:
+  void Open() {
+    ASSERT_TRUE(content::StartGame(content::kBattleSceneName));
+    world.Frame();
+    gm = engine::Object::FindObjectOfType<game::GM>();
+    ASSERT_NE(gm, nullptr);
+  }
+
+  void Tap(KeyCode key) {
+    engine::Input::system().SetKey(key, true);
+    world.Frame();
+    engine::Input::system().SetKey(key, false);
+    world.Frame();
+  }
+
+  engine::testing::TestWorld world{3};
+  game::GM* gm = nullptr;
+};
+
+TEST_F(PlayerArsenalTest, TheBattleStartsWithTheStarterRifleAndEveryPositionArmed) {
+  Open();
+  ASSERT_FALSE(gm->Gun.empty());
+  EXPECT_EQ(gm->Gun[0].name, "vz. 24  (Rifle)");
+  int owned = 0;
+  for (const game::Guns& gun : gm->Gun) owned += gun.Purchased ? 1 : 0;
+  EXPECT_EQ(owned, 2) << "the rifle and the revolver of a fresh profile";
+  ASSERT_TRUE(gm->currentActiveWeapon);
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "vz. 24  (Rifle)");
+  EXPECT_EQ(gm->currentActiveWeapon->power, 34.f);
+  EXPECT_EQ(gm->ammoCapacity->text, "5");
+  EXPECT_EQ(gm->AllAmmo->text, "15");
+  EXPECT_EQ(gm->GetActiveWeapon(), gm->currentActiveWeapon.get());
+  const game::FeaturesWeapon kinds[] = {game::FeaturesWeapon::Asullt, game::FeaturesWeapon::MachinGun,
+                                        game::FeaturesWeapon::cannon, game::FeaturesWeapon::Sniper};
+  for (int i = 1; i < 4; ++i) {
+    auto* weapon = gm->stronghold[static_cast<size_t>(i)].ClassGuns->GetComponentInChildren<game::Weapon>(true);
+    ASSERT_NE(weapon, nullptr) << i;
+    EXPECT_EQ(weapon->Features, kinds[i]);
+    EXPECT_FALSE(gm->stronghold[static_cast<size_t>(i)].ClassGuns->activeSelf());
+  }
+  auto* label = gm->stronghold[1].button_change->transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
+  EXPECT_EQ(label->text, engine::text::Shape("مسلسل"));
+}
+
+TEST_F(PlayerArsenalTest, KeysMoveChangeGunPauseAndTheShotLeavesATracer) {
+  Open();
+  engine::Input::system().SetKey(KeyCode::Mouse0, true);
+  world.Frame();
+  engine::Input::system().SetKey(KeyCode::Mouse0, false);
+  EXPECT_EQ(gm->currentActiveWeapon->currentAmmo, 4);
+  EXPECT_NE(engine::GameObject::Find("Tracer"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("MuzzleFlash(Clone)"), nullptr);
+  world.Advance(0.5f);
+  EXPECT_EQ(engine::GameObject::Find("Tracer"), nullptr) << "the streak goes once it arrives";
+
+  Tap(KeyCode::Q);
+  world.Advance(1.2f);
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "Gasser Revolver (Pistol)");
+  engine::Input::system().AddScroll(-1.f);  // the wheel does the same
+  world.Advance(1.2f);
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "vz. 24  (Rifle)");
+
+  Tap(KeyCode::Alpha2);
+  world.Advance(0.3f);
+  EXPECT_EQ(gm->GetIndexStrongleHold, 1);
+  EXPECT_TRUE(gm->stronghold[1].ClassGuns->activeSelf());
+  EXPECT_EQ(gm->ammoCapacity->text, "∞");
+
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_TRUE(gm->PanelPouse->activeSelf());
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(gm->PanelPouse->activeSelf());
+}
+
+TEST_F(PlayerArsenalTest, MedicalKitFromTheStockRevivesAFallenPosition) {
+  Open();
+  game::PlayerDataManager::instance->AddMedkit(1);
+  gm->TackDamageStrongHold(10000, 3);
+  ASSERT_FALSE(gm->stronghold[3].Alive);
+  Tap(KeyCode::Alpha5);
+  ASSERT_TRUE(gm->currentActiveWeapon);
+  EXPECT_EQ(gm->currentActiveWeapon->Features, game::FeaturesWeapon::Medkit);
+  EXPECT_EQ(gm->ammoCapacity->text, "1");
+  Tap(KeyCode::Mouse0);
+  EXPECT_TRUE(gm->stronghold[3].Alive);
+  EXPECT_EQ(game::PlayerDataManager::instance->GetMedkitCount(), 0);
+  world.Advance(0.7f);
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, "vz. 24  (Rifle)") << "back to the gun";
+  Tap(KeyCode::Alpha5);
+  EXPECT_NE(gm->currentActiveWeapon->Features, game::FeaturesWeapon::Medkit) << "none left";
+}
+
+// Frames until the wave director of the current scene has paid its wave, at most the limit.
+game::WaveManager* PlayUntilPaid(engine::testing::TestWorld& world, float seconds) {
+  for (float t = 0.f; t < seconds; t += 1.f / 30.f) {
+    world.Frame(1.f / 30.f);
+    auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+    if (waves && waves->rewardsAlreadyProcessed) return waves;
+  }
+  return nullptr;
+}
+
+TEST_F(PlayerArsenalTest, AutoplayWinsTheFirstWaveAndIsPaidForIt) {
+  Open();
+  content::AutoPlayer::Create();
+  game::PlayerDataManager& profile = *game::PlayerDataManager::instance;
+  const int coins = profile.GetCoins();
+  const int score = profile.GetScoreWave();
+  game::WaveManager* waves = PlayUntilPaid(world, 300.f);
+  ASSERT_NE(waves, nullptr) << "the wave never ended";
+  ASSERT_TRUE(waves->currentWaveResult);
+  const game::WaveResult& result = *waves->currentWaveResult;
+  EXPECT_TRUE(result.isVictory);
+  EXPECT_EQ(result.waveNumber, 1);
+  EXPECT_GT(result.totalCoinsFromKills, 0);
+  EXPECT_EQ(profile.GetCoins(), coins + result.totalCoinsFromKills + result.waveCompletionReward);
+  EXPECT_EQ(profile.GetScoreWave(), score + result.totalScore + result.waveCompletionReward);
+}
+
+TEST_F(PlayerArsenalTest, AutoplayReachesTheFifthWaveFromAFreshProfile) {
+  Open();
+  content::AutoPlayer::Create();
+  int reached = 1;
+  for (float t = 0.f; t < 1200.f && reached < 5; t += 1.f / 30.f) {
+    world.Frame(1.f / 30.f);
+    if (auto* waves = engine::Object::FindObjectOfType<game::WaveManager>()) reached = std::max(reached, waves->currentWave);
+  }
+  EXPECT_EQ(reached, 5);
+}
+
+}  // namespace
