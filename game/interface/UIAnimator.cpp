@@ -63,8 +63,10 @@ void UIAnimator::RestoreOriginalAlphaValues() {
 void UIAnimator::StopAnimation() {
   if (!target) return;
   Tween::Kill(*target);
-  // Child texts fade on tweens of their own objects; child images keep theirs.
-  for (Text* text : target->GetComponentsInChildren<Text>()) {
+  // Child texts fade on tweens of their own objects; child images keep theirs. Switching off
+  // has already made the subtree inactive, so the texts are looked up among inactive ones:
+  // a fade left running would undo the restored opacities.
+  for (Text* text : target->GetComponentsInChildren<Text>(true)) {
     if (&text->gameObject() != target.get()) Tween::Kill(text->gameObject());
   }
 }
