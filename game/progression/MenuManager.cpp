@@ -413,7 +413,7 @@ void MenuManager::Open_Levels() {
 
 void MenuManager::Open_Scene(int NumScene) {
   engine::Log::Info("Opening scene {}", NumScene);
-  engine::SceneManager::LoadSceneAsync(NumScene);
+  loading = engine::SceneManager::LoadSceneAsync(NumScene);
 }
 
 void MenuManager::open_menu() { Open_Scene(0); }

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -122,6 +123,9 @@ class MenuManager : public engine::Behaviour {
 
   // The gun statistics, reset while no name is registered.
   std::shared_ptr<CombatStatsSO> combatStats;
+
+  // The scene load in flight, for a loading screen to follow.
+  std::shared_ptr<engine::AsyncOperation> loading;
 
   engine::Ref<PlayerDataManager> dataManager;
   engine::Ref<MissionManager> missionManager;
