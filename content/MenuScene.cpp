@@ -55,7 +55,8 @@ constexpr glm::vec4 kBrass{0.93f, 0.76f, 0.36f, 1.f};
 constexpr glm::vec4 kOlive{0.33f, 0.38f, 0.20f, 1.f};
 constexpr glm::vec4 kKhaki{0.46f, 0.40f, 0.25f, 1.f};
 constexpr glm::vec4 kRed{0.62f, 0.16f, 0.12f, 1.f};
-constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.55f};
+constexpr glm::vec4 kModalWindow{0.12f, 0.10f, 0.07f, 1.f};
+constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
 
 // Sound indices of the menu's interface sounds.
 enum Sfx { kClick = 0, kBack = 1, kOpen = 2, kError = 3, kChime = 6 };
@@ -175,6 +176,9 @@ engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box
   engine::ui::Image& fill = ui::Panel(track.transform(), "Fill", ui::kFill, fillColour);
   fill.raycastTarget = false;
   slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
+  // The fill came after the slider was enabled: a change of value lays it out.
+  slider->SetValueWithoutNotify(1.f);
+  slider->SetValueWithoutNotify(0.f);
   return *slider;
 }
 
@@ -187,9 +191,12 @@ engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& b
 }
 
 // A switch with its caption on the right.
-engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const Box& box, std::string_view caption) {
+engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const Box& box, std::string_view caption,
+                           TextAnchor captionAnchor = TextAnchor::MiddleRight) {
   GameObject& row = ui::Element(parent, std::string(name) + " Row", box);
-  Caption(row.transform(), "Caption", {{0.f, 0.f}, {1.f, 1.f}, {-110.f, 0.f}, {-120.f, 0.f}}, caption, 38);
+  // The box at the left end, the caption filling the rest up to the right end.
+  Caption(row.transform(), "Caption", {{0.f, 0.f}, {1.f, 1.f}, {50.f, 0.f}, {-100.f, 0.f}}, caption, 38,
+          captionAnchor);
   engine::ui::Image& frame =
       ui::Panel(row.transform(), name, {{0.f, 0.5f}, {0.f, 0.5f}, {40.f, 0.f}, {64.f, 64.f}}, kParchment);
   auto* toggle = frame.gameObject().AddComponent<engine::ui::Toggle>();
@@ -220,7 +227,7 @@ Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec
   fade->playOnStart = true;
 
   engine::ui::Image& frame = ui::Panel(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size},
-                                       kWindow);
+                                       kModalWindow);
   auto* pop = frame.gameObject().AddComponent<game::UIAnimator>();
   pop->animationType = game::UIAnimator::AnimationType::Scale;
   pop->duration = 0.35f;
@@ -326,7 +333,7 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
         if (guideRoot) guideRoot->SetActive(true);
       }));
   // The gun store's screen comes with the store; until then its button is shown but closed.
-  engine::ui::Button* store = add("GunStore", "فروشگاه اسلحه (به زودی)", kKhaki, {});
+  engine::ui::Button* store = add("GunStore", "اسلحه خانه (به زودی)", kKhaki, {});
   store->interactable = false;
   auto* rate = column.gameObject().AddComponent<game::TarvennRateTheApp>();
   engine::Ref<game::TarvennRateTheApp> rateRef(rate);
@@ -363,24 +370,22 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
   row.raycastTarget = false;
   Transform& t = row.transform();
   Slot slot;
-  const float right = withIcon ? 130.f : 90.f;  // the icon or number column
-  constexpr float left = 200.f;                   // the claim button's column
-  constexpr float count = 130.f;                  // the count beside the bar
+  // The description across the top; under it, from the left: claim, count and bar.
+  const float right = withIcon ? 115.f : 90.f;  // the icon or number column
   if (withIcon) {
-    slot.icon = &ui::Panel(t, "Icon", {{1.f, 0.5f}, {1.f, 0.5f}, {-65.f, 0.f}, {90.f, 90.f}}, kKhaki);
+    slot.icon = &ui::Panel(t, "Icon", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {90.f, 90.f}}, kKhaki);
     slot.icon->raycastTarget = false;
   } else {
     slot.id = &Caption(t, "Id", {{1.f, 0.5f}, {1.f, 0.5f}, {-45.f, 0.f}, {70.f, 70.f}}, "", 38,
                        TextAnchor::MiddleCenter, kBrass);
   }
   slot.description = &Caption(t, "Description",
-                              {{0.f, 0.f}, {1.f, 1.f}, {(left - right) / 2.f, 25.f}, {-(left + right), -70.f}}, "", 30);
-  slot.bar = &Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(left + count - right) / 2.f, 32.f}, {-(left + count + right), 18.f}},
-                  kOlive);
-  slot.progress = &Caption(t, "Progress", {{0.f, 0.f}, {0.f, 0.f}, {left + count / 2.f, 32.f}, {count, 40.f}}, "", 28,
-                           TextAnchor::MiddleCenter, kParchment);
+                              {{0.f, 0.f}, {1.f, 1.f}, {(20.f - right) / 2.f, 28.f}, {-(20.f + right), -66.f}}, "", 29);
   slot.claim =
-      &MenuButton(t, "Claim", {{0.f, 0.5f}, {0.f, 0.5f}, {100.f, 0.f}, {160.f, 80.f}}, "دریافت", kOlive, {}, 34);
+      &MenuButton(t, "Claim", {{0.f, 0.f}, {0.f, 0.f}, {90.f, 34.f}, {150.f, 56.f}}, "دریافت", kOlive, {}, 30);
+  slot.progress = &Caption(t, "Progress", {{0.f, 0.f}, {0.f, 0.f}, {235.f, 34.f}, {120.f, 44.f}}, "", 28,
+                           TextAnchor::MiddleCenter, kParchment);
+  slot.bar = &Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
   // The hub wires the claim itself; the scene adds the chime and the note that it was paid.
   engine::Ref<GameObject> note(&toast);
   slot.claim->onClick.AddListener(s.Sound(kChime, [note] {
@@ -542,7 +547,7 @@ void SettingsPanel(Scene& s, Transform& canvas) {
   for (size_t i = 0; i < 3; ++i) {
     const float x = 280.f - 280.f * static_cast<float>(i);  // low on the right
     quality[i] = &Switch(group.transform(), names[i],
-                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.f}, {260.f, 90.f}}, words[i]);
+                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.f}, {260.f, 90.f}}, words[i], TextAnchor::MiddleLeft);
     quality[i]->SetGroup(toggles);
   }
   m.toggle_Low = quality[0];
