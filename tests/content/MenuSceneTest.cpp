@@ -98,6 +98,7 @@ TEST_F(MenuSceneTest, ANewPlayerRegistersWalkingTheMenuWithTheKeyboard) {
   world.Frame();
   Tap(KeyCode::DownArrow);  // keys go to the field while it is edited
   EXPECT_TRUE(menu->PlayerNameInputField->isFocused());
+  EXPECT_EQ(navigator->focused()->gameObject().name, "Name");
   Tap(KeyCode::Return);
   EXPECT_FALSE(menu->Panel_NamePlayer->activeSelf());
   EXPECT_EQ(world.Prefs().GetString("PlayerName"), "علی A.");

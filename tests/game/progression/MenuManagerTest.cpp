@@ -311,6 +311,7 @@ TEST_F(MenuTest, QualityShowsOnlyItsPostProcessingAndKeepsOneToggleOn) {
 
   // Switching a toggle off changes nothing.
   menu->toggle_High->SetIsOn(false);
+  menu->OnQualityChanged(0, false);
   EXPECT_EQ(world.Prefs().GetInt("GraphicsQuality", -1), 2);
   EXPECT_EQ(PostProcessingShown(), (std::vector<bool>{false, false, true}));
 }
