@@ -31,10 +31,10 @@
 #include "game/interface/FPSDisplayManager.h"
 #include "game/interface/FocusNavigator.h"
 #include "game/interface/UIAnimator.h"
+#include "game/progression/AchievementTracker.h"
 #include "game/progression/GuidebookManager.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/MissionManager.h"
-#include "game/progression/AchievementTracker.h"
 #include "game/progression/TarvennRateTheApp.h"
 
 namespace content {

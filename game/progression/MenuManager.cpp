@@ -338,36 +338,49 @@ void MenuManager::UpdateUI() {
   }
 }
 
-void MenuManager::OnClaimRewardButton(int index) {
-  if (!dataManager) return;
-  const auto shown = dataManager->GetActiveAchievements();
+namespace {
+
+// The log lines of one kind of claim; "{0}" is the index or the id.
+struct ClaimTexts {
+  const char* missing;
+  const char* paid;
+  const char* refused;
+};
+
+// Claims the entry a slot shows, once, through `claim`; true when it was paid.
+template <typename T, typename Claim>
+bool ClaimSlot(const std::vector<std::shared_ptr<T>>& shown, int index, const ClaimTexts& texts, Claim claim) {
   if (index < 0 || index >= static_cast<int>(shown.size())) {
-    engine::Log::Warning("دستاورد با اندیس {0} وجود ندارد!", index);
-    return;
+    engine::Log::Write(engine::LogLevel::Warning, fmt::format(fmt::runtime(texts.missing), index));
+    return false;
   }
   const int id = shown[static_cast<size_t>(index)]->Id;
-  if (dataManager->ClaimReward(id)) {
-    engine::Log::Info("جایزه دستاورد {0} دریافت شد! دستاورد از لیست حذف میشود.", id);
+  const bool paid = claim(id);
+  engine::Log::Write(paid ? engine::LogLevel::Info : engine::LogLevel::Warning,
+                     fmt::format(fmt::runtime(paid ? texts.paid : texts.refused), id));
+  return paid;
+}
+
+}  // namespace
+
+void MenuManager::OnClaimRewardButton(int index) {
+  if (!dataManager) return;
+  static constexpr ClaimTexts texts{"دستاورد با اندیس {0} وجود ندارد!",
+                                    "جایزه دستاورد {0} دریافت شد! دستاورد از لیست حذف میشود.",
+                                    "دریافت جایزه برای دستاورد {0} ناموفق بود!"};
+  PlayerDataManager& profile = *dataManager;
+  if (ClaimSlot(profile.GetActiveAchievements(), index, texts, [&](int id) { return profile.ClaimReward(id); })) {
     UpdateUI();
-  } else {
-    engine::Log::Warning("دریافت جایزه برای دستاورد {0} ناموفق بود!", id);
   }
 }
 
 void MenuManager::OnClaim_Mission_RewardButton(int index) {
   if (!missionManager) return;
-  const auto active = missionManager->GetActiveMissions();
-  if (index < 0 || index >= static_cast<int>(active.size())) {
-    engine::Log::Warning("ماموریت با اندیس {0} وجود ندارد!", index);
-    return;
-  }
-  const int id = active[static_cast<size_t>(index)]->Id;
-  if (missionManager->ClaimReward(id)) {
-    engine::Log::Info("جایزه ماموریت {0} دریافت شد! ماموریت از لیست حذف میشود.", id);
-    UpdateUI();
-  } else {
-    engine::Log::Warning("دریافت جایزه برای ماموریت {0} ناموفق بود!", id);
-  }
+  static constexpr ClaimTexts texts{"ماموریت با اندیس {0} وجود ندارد!",
+                                    "جایزه ماموریت {0} دریافت شد! ماموریت از لیست حذف میشود.",
+                                    "دریافت جایزه برای ماموریت {0} ناموفق بود!"};
+  MissionManager& board = *missionManager;
+  if (ClaimSlot(board.GetActiveMissions(), index, texts, [&](int id) { return board.ClaimReward(id); })) UpdateUI();
 }
 
 void MenuManager::GlobalPanelCoinGold(std::string_view textcoingold) {

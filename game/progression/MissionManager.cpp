@@ -12,11 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/Timer.h"
-#include "game/progression/MenuManager.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Timer.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GoalText.h"
+#include "game/progression/MenuManager.h"
 #include "game/progression/SharedInstance.h"
 
 namespace game {
