@@ -155,6 +155,30 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   EXPECT_EQ(engine::Object::FindObjectsOfType<game::PlayerDataManager>().size(), 1u);
 }
 
+TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
+  world.Prefs().SetInt("PlayerID", 222222);
+  world.Prefs().SetString("PlayerName", "Reza");
+  Open();
+  auto pad = [&](engine::GamepadButton button) {
+    input().SetGamepadButton(button, true);
+    world.Frame();
+    input().SetGamepadButton(button, false);
+    world.Frame();
+  };
+  pad(engine::GamepadButton::DPadDown);  // takes the focus: the player's name in the header
+  ASSERT_NE(navigator->focused(), nullptr);
+  EXPECT_EQ(navigator->focused()->gameObject().name, "Player");
+  pad(engine::GamepadButton::South);
+  GameObject* profile = GameObject::Find("ProfilePanel");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_TRUE(profile->activeSelf());
+  world.Advance(0.5f);
+  EXPECT_EQ(menu->playerName->text, "Reza");
+  pad(engine::GamepadButton::East);
+  EXPECT_FALSE(profile->activeSelf());
+  EXPECT_FALSE(engine::Application::quitRequested());
+}
+
 TEST_F(MenuSceneTest, TheMainScreenFitsFromSmallWindowsToFourKAndPhones) {
   world.Prefs().SetInt("PlayerID", 222222);
   world.Prefs().SetString("PlayerName", "Reza");
