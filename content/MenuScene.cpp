@@ -556,7 +556,7 @@ void SettingsPanel(Scene& s, Transform& canvas) {
   m.PaneSetting = modal.root;
 }
 
-void GuidePanel(Scene& s, Transform& canvas, const Modal& modal) {
+void GuidePanel(Scene& s, const Modal& modal) {
   Transform& w = *modal.window;
   auto* guide = modal.root->AddComponent<game::GuidebookManager>();
   guide->weapons = {
@@ -638,7 +638,6 @@ void GuidePanel(Scene& s, Transform& canvas, const Modal& modal) {
                                44, TextAnchor::MiddleCenter, kBrass);
   guide->detailText = &Caption(detail.transform(), "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, -150.f}, {-60.f, -340.f}}, "",
                                32, TextAnchor::UpperRight);
-  (void)canvas;
 }
 
 void ProfilePanel(Scene& s, const Modal& modal) {
@@ -749,7 +748,7 @@ void BuildMenuScene() {
   // Panels above the screen, later ones on top.
   for (GameObject* panel : {profile.root, guide.root}) panel->transform().SetAsLastSibling();
   ProfilePanel(s, profile);
-  GuidePanel(s, canvas, guide);
+  GuidePanel(s, guide);
   Choosers(s, canvas);
   SettingsPanel(s, canvas);
   ShortagePanel(s, canvas);
