@@ -1,5 +1,6 @@
 #include "game/interface/FPSDisplayManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -50,7 +51,8 @@ void FPSDisplayManager::Update() {
 }
 
 std::string FPSDisplayManager::Label() const {
-  const double fps = deltaTime > 0.f ? std::ceil(1.0 / deltaTime) : 0.0;
+  // Held to a readable figure: the smoothed time starts near 0.
+  const double fps = deltaTime > 0.f ? std::min(std::ceil(1.0 / deltaTime), 1e6) : 0.0;
   return fmt::format("FPS: {}", static_cast<long long>(fps));
 }
 
