@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/text/Shape.h"
+#include "engine/ui/UiSystem.h"
 #include "game/arsenal/CombatStatsSO.h"
 #include "game/audio/SoundManager.h"
 #include "game/profile/PlayerDataManager.h"
@@ -134,8 +135,9 @@ int MenuManager::NextWave() {
 void MenuManager::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKeyPressed();
 
-  if (engine::Input::GetKeyDown(engine::KeyCode::M)) {
-    // Developer's key: a few reports to see the slots move.
+  // Developer's key: a few reports to see the slots move. A letter typed into the name field
+  // is not the key.
+  if (engine::Input::GetKeyDown(engine::KeyCode::M) && !engine::ui::UiSystem::Get().focusedField()) {
     if (dataManager) dataManager->TriggerAchievementEvent(AchievementType::EnemySoldier, 1);
     if (missionManager) {
       missionManager->TriggerMissionEvent(MissionType::Tank, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,8 @@ const std::string kAchievements =
     "2- 2 بار از نارنجک استفاده کنید\n"
     "3- 100 سکه بدست آورید\n"
     "4- سنگر را ارتقا دهید\n"
-    "5- 10 تانک را منهدم کنید\n";
+    "5- 10 تانک را منهدم کنید\n"
+    "6- 3 سرباز دشمن را از پا درآورید\n";
 
 engine::AudioClipPtr Clip(const char* name) {
   return std::make_shared<engine::AudioClip>(name, std::vector<float>(2205, 0.f), 22050);
@@ -293,6 +295,33 @@ TEST_F(MenuTest, ABackPressThatClosesAPanelDoesNotCountTowardsQuitting) {
   EXPECT_FALSE(engine::Application::quitRequested());
   PressBack();
   EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MenuTest, TheTestKeyReportsButNotWhileTheNameIsTyped) {
+  StartMenu();
+  auto& input = world.engine().Service<engine::InputSystem>();
+  auto pressM = [&] {
+    input.SetKey(engine::KeyCode::M, true);
+    world.Frame();
+    input.SetKey(engine::KeyCode::M, false);
+    world.Frame();
+  };
+  const auto soldiers = FindGoal(profile->achievements.allAchievements, 6);
+  const auto active = board->GetActiveMissions();
+  const auto tankSlot = std::find_if(active.begin(), active.end(), [](auto& m) { return m->Type == MissionType::Tank; });
+  ASSERT_NE(tankSlot, active.end());
+  const size_t slot = static_cast<size_t>(tankSlot - active.begin());
+
+  menu->PlayerNameInputField->ActivateInputField();
+  ASSERT_TRUE(menu->PlayerNameInputField->isFocused());
+  pressM();
+  EXPECT_EQ(soldiers->Progress, 0);
+  EXPECT_EQ(menu->missionProgressTexts[slot]->text, "0/3");
+
+  menu->PlayerNameInputField->DeactivateInputField();
+  pressM();
+  EXPECT_EQ(soldiers->Progress, 1);
+  EXPECT_EQ(menu->missionProgressTexts[slot]->text, "1/3");
 }
 
 TEST_F(MenuTest, QualityShowsOnlyItsPostProcessingAndKeepsOneToggleOn) {
