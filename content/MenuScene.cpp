@@ -373,7 +373,7 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
   // The description across the top; under it, from the left: claim, count and bar.
   const float right = withIcon ? 115.f : 90.f;  // the icon or number column
   if (withIcon) {
-    slot.icon = &ui::Panel(t, "Icon", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {90.f, 90.f}}, kKhaki);
+    slot.icon = &ui::Panel(t, "Icon", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {90.f, 90.f}}, {1.f, 1.f, 1.f, 1.f});
     slot.icon->raycastTarget = false;
   } else {
     slot.id = &Caption(t, "Id", {{1.f, 0.5f}, {1.f, 0.5f}, {-45.f, 0.f}, {70.f, 70.f}}, "", 38,
@@ -414,7 +414,10 @@ void Lists(Scene& s, Transform& canvas, GameObject& toast) {
     m.missionIcons.push_back(slot.icon);
     m.claim_Mission_RewardButtons.push_back(slot.claim);
   }
-  m.missionSprites = {nullptr, nullptr};
+  // Entry 1 marks tank missions, entry 0 every other kind. A slot takes a picture only while
+  // its index is below the number of entries, so there is one entry per slot.
+  const auto soldier = engine::ui::Sprite::Named("mission_soldier", {96.f, 96.f});
+  m.missionSprites = {soldier, engine::ui::Sprite::Named("mission_tank", {96.f, 96.f}), soldier};
 
   Transform& achievements = SlideIn(canvas, "Achievements",
                                     {{0.f, 0.5f}, {0.f, 0.5f}, {1055.f, -60.f}, {670.f, 920.f}}, {160.f, 0.f}, 0.2f);
