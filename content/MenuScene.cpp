@@ -775,10 +775,14 @@ void BuildMenuScene() {
   // Keyboard and pad: a brass frame around the focused control, over everything.
   GameObject& top = ui::Canvas("Focus", 10);
   top.GetComponent<engine::ui::Canvas>()->matchWidthOrHeight = 1.f;
-  engine::ui::Image& frame = ui::Panel(top.transform(), "FocusFrame", {}, {0.93f, 0.76f, 0.36f, 0.35f}, false);
-  frame.raycastTarget = false;
+  GameObject& frame = ui::Element(top.transform(), "FocusFrame", {}, false);
+  // Four brass edges, so the focused control's own label stays as it is.
+  for (const Box& edge : {Box{{0.f, 1.f}, {1.f, 1.f}, {0.f, -3.f}, {0.f, 6.f}}, Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 3.f}, {0.f, 6.f}},
+                          Box{{0.f, 0.f}, {0.f, 1.f}, {3.f, 0.f}, {6.f, 0.f}}, Box{{1.f, 0.f}, {1.f, 1.f}, {-3.f, 0.f}, {6.f, 0.f}}}) {
+    ui::Panel(frame.transform(), "Edge", edge, kBrass).raycastTarget = false;
+  }
   auto* navigator = top.AddComponent<game::FocusNavigator>();
-  navigator->highlight = frame.gameObject().GetComponent<engine::ui::RectTransform>();
+  navigator->highlight = frame.GetComponent<engine::ui::RectTransform>();
   navigator->onPress = s.Sound(kClick);
 
   GameObject& counter = GameObject::Create("FPSDisplay");
