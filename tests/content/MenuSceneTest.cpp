@@ -139,6 +139,8 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   Click(*menu->Chapters[0]->GetComponent<engine::ui::Button>());
   ASSERT_TRUE(menu->PanelLevels->activeSelf());
   world.Advance(0.5f);
+  menu->levels[3].levelBlocks->GetComponent<engine::ui::Button>()->onClick.Invoke();  // locked
+  EXPECT_FALSE(menu->loading);
   menu->levels[0].levelBlocks->GetComponent<engine::ui::Button>()->onClick.Invoke();
   const auto loading = menu->loading;  // the menu goes with its scene
   ASSERT_TRUE(loading);
@@ -176,6 +178,12 @@ TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
   EXPECT_EQ(menu->playerName->text, "Reza");
   pad(engine::GamepadButton::East);
   EXPECT_FALSE(profile->activeSelf());
+  // Tab walks the reachable controls in order, and round again.
+  const auto reachable = game::FocusNavigator::Reachable();
+  ASSERT_GT(reachable.size(), 5u);
+  navigator->SetFocus(reachable.back());
+  Tap(KeyCode::Tab);
+  EXPECT_EQ(navigator->focused(), reachable.front());
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
