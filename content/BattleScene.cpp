@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
@@ -170,6 +171,9 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
       if (director) director->ProceedToNextWave();
     });
   }
+  // Back to the main menu, scene 0; the stored wave carries the run.
+  ui::Button(t, "Menu", {{1, 1}, {1, 1}, {-150, -60}, {240, 80}}, "منو", kButtonColour,
+             [] { engine::SceneManager::LoadScene(0); });
 }
 
 // A camera over the battlefield for the result screens. It is the main camera while it is on,

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/BattleScene.h"
+#include "content/MenuScene.h"
 #include "content/RewardPanels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +15,7 @@ void BuildMainMenuScene() {
   managers.AddComponent<game::PlayerDataManager>();
   managers.AddComponent<game::MissionManager>();
   managers.SetActive(true);
+  BuildMenuScene();
 }
 
 void RegisterScenes() {

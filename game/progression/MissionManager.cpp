@@ -13,8 +13,10 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Timer.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GoalText.h"
+#include "game/progression/MenuManager.h"
 #include "game/progression/SharedInstance.h"
 
 namespace game {
@@ -166,6 +168,13 @@ void MissionManager::ResetMissions() {
   }
   activeMissions.clear();
   SaveMissions();
+  // The menu's slots still show the old deal: refresh them once the new one is in place.
+  if (auto* menu = FindObjectOfType<MenuManager>()) {
+    engine::Ref<MenuManager> target(menu);
+    engine::Timer::After(menu->gameObject(), 1.f, [target] {
+      if (target) target->UpdateUI();
+    });
+  }
 }
 
 void MissionManager::SelectRandomMissions() {
