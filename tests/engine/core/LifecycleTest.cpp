@@ -211,6 +211,81 @@ TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndChangesNothing) {
   EXPECT_NE(GameObject::Find("stays"), nullptr);
 }
 
+// Makes a root object named "<own name> left" from the chosen hook.
+class Litterer : public engine::Behaviour {
+ public:
+  bool onDisable = false;
+  bool chain = false;  // the litter litters in turn, without end
+  void OnDisable() override {
+    if (onDisable) Leave();
+  }
+  void OnDestroy() override {
+    if (!onDisable) Leave();
+  }
+
+ private:
+  void Leave() {
+    GameObject& litter = GameObject::Create(name() + " left");
+    if (chain) litter.AddComponent<Litterer>()->chain = true;
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  for (const bool onDisable : {true, false}) {
+    SCOPED_TRACE(onDisable ? "OnDisable" : "OnDestroy");
+    engine::SceneManager::LoadScene(0);
+    world.Frame();
+    GameObject& go = world.Create("menu object");
+    go.AddComponent<Litterer>()->onDisable = onDisable;
+    GameObject& keeper = world.Create("keeper");
+    engine::Object::DontDestroyOnLoad(keeper);
+    keeper.AddComponent<Litterer>()->onDisable = onDisable;
+
+    engine::SceneManager::LoadScene("Battle");
+    world.Frame();
+    EXPECT_EQ(GameObject::Find("menu object left"), nullptr);
+    EXPECT_NE(GameObject::Find("battle object"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    engine::Object::DestroyImmediate(keeper);
+    for (GameObject* left = GameObject::Find("keeper left"); left; left = GameObject::Find("keeper left")) {
+      engine::Object::DestroyImmediate(left);
+    }
+  }
+}
+
+TEST_F(LifecycleTest, AnUnloadThatKeepsMakingObjectsStopsWithALogLine) {
+  engine::SceneManager::AddScene("Menu", [&] { world.Create("menu object").AddComponent<Litterer>()->chain = true; });
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  engine::SceneManager::LoadScene(0);
+  world.Frame();
+  engine::SceneManager::LoadScene(1);
+  world.Frame();
+  EXPECT_TRUE(world.Logged("still being created"));
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRefusesATransform) {
+  GameObject& go = world.Create("a");
+  GameObject& kid = GameObject::Create("kid", &go.transform());
+  engine::Object::DestroyImmediate(kid.transform());
+  EXPECT_TRUE(world.Logged("A Transform cannot be destroyed"));
+  EXPECT_TRUE(kid.transform().alive());
+  EXPECT_EQ(kid.transform().parent(), &go.transform());
+  world.Frame();
+  EXPECT_EQ(GameObject::Find("a/kid"), &kid);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadWarnsOnlyForAChild) {
+  GameObject& root = world.Create("root");
+  GameObject& kid = GameObject::Create("kid", &root.transform());
+  engine::Object::DontDestroyOnLoad(root);
+  EXPECT_FALSE(world.Logged("not a root object"));
+  engine::Object::DontDestroyOnLoad(kid);
+  EXPECT_TRUE(world.Logged("DontDestroyOnLoad on \"kid\", which is not a root object"));
+}
+
 TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
   GameObject& parent = world.Create("p");
   parent.transform().SetPosition({10, 0, 0});
