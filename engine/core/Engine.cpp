@@ -102,9 +102,12 @@ void Engine::Frame(float dt) {
   RunLateUpdates();
   ForEachService([this](Subsystem& s) { s.CameraStep(time_.deltaTime); });
   ProcessDestroys();
-  SceneManager::ProcessPendingLoad();
   CompactLists();
   ForEachService([](Subsystem& s) { s.Present(); });
+  // After the picture: the frame that builds a new scene still shows the old one, and the new
+  // one's first picture (uploads, first use of its shaders) falls in the next frame.
+  SceneManager::ProcessPendingLoad();
+  CompactLists();
 }
 
 void Engine::RunFixedSteps() {
