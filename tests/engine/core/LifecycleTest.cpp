@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subsystem.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -200,6 +204,80 @@ TEST_F(LifecycleTest, AsyncLoadHoldsActivationUntilAllowed) {
   EXPECT_TRUE(op->isDone());
   EXPECT_FLOAT_EQ(op->progress(), 1.f);
   EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+// The test opens the preparation's steps one at a time and waits for each to be reported.
+struct StepGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int opened = 0;
+  int reported = 0;
+  std::thread::id thread;
+};
+
+TEST_F(LifecycleTest, ProgressRisesWhileTheSceneIsPreparedOffTheMainThread) {
+  constexpr int kSteps = 4;
+  auto gate = std::make_shared<StepGate>();
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene(engine::SceneDefinition{
+      "Battle", [&] { world.Create("battle object"); }, [gate](const engine::ProgressReporter& report) {
+        gate->thread = std::this_thread::get_id();
+        for (int step = 1; step <= kSteps; ++step) {
+          std::unique_lock lock(gate->mutex);
+          gate->changed.wait(lock, [&] { return gate->opened >= step; });
+          report(static_cast<float>(step) / kSteps);
+          gate->reported = step;
+          gate->changed.notify_all();
+        }
+      }});
+  auto op = engine::SceneManager::LoadSceneAsync(1);
+  float last = op->progress();
+  EXPECT_FLOAT_EQ(last, 0.f);
+  for (int step = 1; step < kSteps; ++step) {
+    {
+      std::unique_lock lock(gate->mutex);
+      gate->opened = step;
+      gate->changed.notify_all();
+      gate->changed.wait(lock, [&] { return gate->reported >= step; });
+    }
+    world.Frame();  // frames go on while it prepares
+    EXPECT_GT(op->progress(), last);
+    EXPECT_LT(op->progress(), 0.9f);
+    last = op->progress();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("battle object"), nullptr);
+  }
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->opened = kSteps;
+    gate->changed.notify_all();
+  }
+  op->WaitUntilPrepared();
+  EXPECT_NE(gate->thread, std::this_thread::get_id());
+  world.Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+// Notes which scene each frame's picture shows.
+class PictureRecorder : public engine::Subsystem {
+ public:
+  void Present() override { shown.push_back(GameObject::Find("battle object") ? "battle" : "menu"); }
+  std::vector<std::string> shown;
+};
+
+TEST_F(LifecycleTest, TheFrameThatBuildsANewSceneStillShowsTheOldOne) {
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  auto recorder = std::make_unique<PictureRecorder>();
+  PictureRecorder& pictures = *recorder;
+  world.engine().AddService(std::move(recorder));
+  world.Frame();
+  engine::SceneManager::LoadScene(1);
+  world.Frame();
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);  // built by the end of that frame
+  world.Frame();
+  EXPECT_EQ(pictures.shown, (std::vector<std::string>{"menu", "menu", "battle"}));
 }
 
 TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndChangesNothing) {
