@@ -258,7 +258,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  bool wasLoading = engine.scenes().pendingIndex >= 0;
+  int framesToFirstPicture = 0;
   double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
@@ -280,10 +280,14 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
     window.Swap();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-    // A load's frames run to the first one that draws the new scene.
+    // A load's frames run to the first one that draws the new scene: the frame that builds it
+    // still shows the old one.
     const bool loadingNow = engine.scenes().pendingIndex >= 0;
-    if (loadingNow || wasLoading) longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
-    wasLoading = loadingNow;
+    if (loadingNow) framesToFirstPicture = 2;
+    if (loadingNow || framesToFirstPicture > 0) {
+      longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
+      if (!loadingNow) --framesToFirstPicture;
+    }
     const int rate = engine::Application::targetFrameRate();
     if (rate > 0 && options.vsync && !capture) {
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
