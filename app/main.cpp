@@ -258,7 +258,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  int framesToFirstPicture = 0;
+  int framesToFirstPicture = engine.scenes().pendingIndex >= 0 ? 2 : 0;
   double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
