@@ -187,8 +187,8 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
-bool OpenGame(const std::string& scene) {
-  if (scene != "sandbox") return content::StartGame(scene);
+bool OpenGame(const std::string& scene, bool inBackground = false) {
+  if (scene != "sandbox") return content::StartGame(scene, inBackground);
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
   engine::SceneManager::LoadScene(0);
@@ -266,6 +266,8 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
+  int framesToFirstPicture = engine.scenes().pendingIndex >= 0 ? 2 : 0;
+  double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
     if (!window.PumpEvents()) break;
@@ -286,6 +288,14 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
     window.Swap();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    // A load's frames run to the first one that draws the new scene: the frame that builds it
+    // still shows the old one.
+    const bool loadingNow = engine.scenes().pendingIndex >= 0;
+    if (loadingNow) framesToFirstPicture = 2;
+    if (loadingNow || framesToFirstPicture > 0) {
+      longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
+      if (!loadingNow) --framesToFirstPicture;
+    }
     const int rate = engine::Application::targetFrameRate();
     if (rate > 0 && options.vsync && !capture) {
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
@@ -293,8 +303,10 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms\n", frame,
-              engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99));
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms, "
+              "longest frame while loading %.1f ms\n",
+              frame, engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),
+              longestLoadFrame);
   return 0;
 }
 #endif
@@ -330,7 +342,9 @@ int main(int argc, char** argv) {
 
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
-  if (!OpenGame(options.scene)) return 2;
+  // A window loads the battle in the background and keeps drawing; a screenshot stays the same
+  // from run to run, so it loads at once.
+  if (!OpenGame(options.scene, renderer && options.screenshot.empty())) return 2;
   if (options.autoplay) content::AutoPlayer::Create();
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else

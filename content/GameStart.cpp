@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Scenes.h"
+#include "content/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,8 @@
 
 namespace content {
 
-bool StartGame(std::string_view scene) {
+bool StartGame(std::string_view scene, bool inBackground) {
+  SoundLibrary::SetCacheDirectory(engine::Engine::Current().dataDirectory());
   RegisterScenes();
   const int index = engine::SceneManager::IndexOf(scene);
   if (index < 0) {
@@ -20,7 +22,12 @@ bool StartGame(std::string_view scene) {
   }
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
-  if (index != 0) engine::SceneManager::LoadScene(index);
+  if (index == 0) return true;
+  if (inBackground) {
+    engine::SceneManager::LoadSceneAsync(index);
+  } else {
+    engine::SceneManager::LoadScene(index);
+  }
   return true;
 }
 

@@ -13,7 +13,9 @@ namespace content {
 
 // Registers the scenes and opens the game: the main menu first, which creates the lasting
 // managers, then the named scene when it is another one. False when no scene has that name.
-bool StartGame(std::string_view scene);
+// In the background, the named scene is prepared off the main thread while frames go on (a
+// window); otherwise it is built at the end of the first frame, the same in every run.
+bool StartGame(std::string_view scene, bool inBackground = false);
 
 // One JSON line for each wave that has ended, for headless runs and their tools.
 class WaveLog {

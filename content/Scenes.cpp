@@ -1,10 +1,17 @@
 #include "content/Scenes.h"
 
+#include <mutex>
+
 #include "content/BattleScene.h"
 #include "content/MenuScene.h"
 #include "content/RewardPanels.h"
+#include "content/SoundLibrary.h"
+#include "content/Visuals.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/MissionManager.h"
 
@@ -21,7 +28,38 @@ void BuildMainMenuScene() {
 void RegisterScenes() {
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddScene("MainMenu", BuildMainMenuScene);
-  engine::SceneManager::AddScene(std::string(kBattleSceneName), BuildBattleScene);
+  // What a load in the background does off the main thread: the sounds (read from the data
+  // directory, or made and kept there) and the coast's last navigation bake, read ahead. The
+  // builder hands that bake on; the coast's geometry decides at once whether it still holds.
+  struct ReadAhead {
+    std::mutex mutex;
+    std::shared_ptr<engine::NavMeshData> bake;
+  };
+  auto readAhead = std::make_shared<ReadAhead>();
+  const std::string directory = engine::Engine::Current().dataDirectory();
+  engine::SceneManager::AddScene(engine::SceneDefinition{
+      std::string(kBattleSceneName),
+      [readAhead] {
+        std::shared_ptr<engine::NavMeshData> bake;
+        {
+          std::lock_guard lock(readAhead->mutex);
+          bake = std::move(readAhead->bake);
+        }
+        if (bake) engine::NavMesh::Offer(std::move(bake));
+        BuildBattleScene();
+      },
+      [readAhead, directory](const engine::ProgressReporter& report) {
+        constexpr float kSoundShare = 0.85f;
+        SoundLibrary::PrepareAll([&](float share) { report(kSoundShare * share); });
+        visuals::PrepareTextures();
+        report(0.95f);
+        auto bake = engine::NavMeshBuilder::LoadSceneBake(directory, kBattleSceneName);
+        {
+          std::lock_guard lock(readAhead->mutex);
+          readAhead->bake = std::move(bake);
+        }
+        report(1.f);
+      }});
   // The reward panels on their own, for looking at them.
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
   engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);

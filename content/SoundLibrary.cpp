@@ -1,9 +1,12 @@
 #include "content/SoundLibrary.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavFile.h"
@@ -526,14 +529,156 @@ std::shared_ptr<engine::AudioClip> SoundLibrary::Make(std::string_view name) {
   return recipe->make(recipe->info.seconds, Seed(name)).Build(std::string(name));
 }
 
-engine::AudioClipPtr SoundLibrary::Get(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, engine::AudioClipPtr, std::less<>> made;
-  std::lock_guard lock(mutex);
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  engine::AudioClipPtr clip = Make(name);
-  if (clip) made.emplace(std::string(name), clip);
-  return clip;
+namespace {
+
+// Bump when any recipe changes, so that cached clips are made again.
+constexpr uint32_t kRecipeVersion = 1;
+constexpr char kClipMagic[8] = {'Q', 'V', 'X', 'C', 'L', 'I', 'P', '1'};
+
+struct ClipHeader {
+  char magic[8];
+  uint32_t version;
+  uint32_t frequency;
+  uint32_t channels;
+  uint32_t count;  // floats that follow
+  uint64_t checksum;
+};
+
+// FNV-1a over whole samples: a damaged file is what it must catch, and this is quick.
+uint64_t Checksum(const std::vector<float>& data) {
+  uint64_t h = 1469598103934665603ull;
+  for (const float sample : data) {
+    uint32_t bits;
+    std::memcpy(&bits, &sample, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  return h;
+}
+
+std::filesystem::path ClipPath(const std::string& directory, std::string_view name) {
+  return std::filesystem::path(directory) / "sounds" / (std::string(name) + ".clip");
+}
+
+struct Loaded {
+  std::mutex mutex;
+  std::map<std::string, engine::AudioClipPtr, std::less<>> clips;
+  std::string directory;
+};
+
+Loaded& State() {
+  static Loaded state;
+  return state;
+}
+
+engine::AudioClipPtr Lookup(std::string_view name) {
+  Loaded& state = State();
+  std::lock_guard lock(state.mutex);
+  auto it = state.clips.find(name);
+  return it != state.clips.end() ? it->second : nullptr;
+}
+
+// The clip from the cache or made now and cached; made outside the lock, so that a clip asked
+// for on the main thread never waits for another being made elsewhere.
+engine::AudioClipPtr Load(std::string_view name, const std::string& directory) {
+  if (auto clip = Lookup(name)) return clip;
+  engine::AudioClipPtr clip = directory.empty() ? nullptr : SoundLibrary::ReadCached(directory, name);
+  if (!clip) {
+    auto made = SoundLibrary::Make(name);
+    if (!made) return nullptr;
+    if (!directory.empty()) SoundLibrary::WriteCached(directory, *made);
+    clip = std::move(made);
+  }
+  Loaded& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.clips.emplace(std::string(name), clip).first->second;
+}
+
+}  // namespace
+
+engine::AudioClipPtr SoundLibrary::Get(std::string_view name) { return Load(name, cacheDirectory()); }
+
+void SoundLibrary::SetCacheDirectory(std::string directory) {
+  Loaded& state = State();
+  std::lock_guard lock(state.mutex);
+  state.directory = std::move(directory);
+}
+
+std::string SoundLibrary::cacheDirectory() {
+  Loaded& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.directory;
+}
+
+void SoundLibrary::PrepareAll(const std::function<void(float)>& progress) {
+  const std::string directory = cacheDirectory();
+  const auto& sounds = Sounds();
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const std::string_view name = sounds[i].name;
+    // Made before the cache was set: it is written now, so the next run reads it.
+    if (auto clip = Lookup(name); clip && !directory.empty() && !std::filesystem::exists(ClipPath(directory, name))) {
+      WriteCached(directory, *clip);
+    }
+    Load(name, directory);
+    if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(sounds.size()));
+  }
+}
+
+engine::AudioClipPtr SoundLibrary::ReadCached(const std::string& directory, std::string_view name) {
+  const Recipe* recipe = Find(name);
+  if (!recipe) return nullptr;
+  const auto path = ClipPath(directory, name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  ClipHeader header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  const auto expected = static_cast<uint32_t>(std::lround(recipe->info.seconds * kRate));
+  if (!in || std::memcmp(header.magic, kClipMagic, sizeof kClipMagic) != 0 || header.version != kRecipeVersion ||
+      header.frequency != static_cast<uint32_t>(kRate) || header.channels != 1 || header.count > expected + 2 ||
+      header.count + 2 < expected) {
+    engine::Log::Info("Sound cache {} is from other recipes; making it again", path.string());
+    return nullptr;
+  }
+  std::vector<float> data(header.count);
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
+  if (!in || in.peek() != std::char_traits<char>::eof() || Checksum(data) != header.checksum) {
+    engine::Log::Warning("Sound cache {} is damaged; making it again", path.string());
+    return nullptr;
+  }
+  return std::make_shared<engine::AudioClip>(std::string(name), std::move(data), kRate, 1);
+}
+
+bool SoundLibrary::WriteCached(const std::string& directory, const engine::AudioClip& clip) {
+  const auto path = ClipPath(directory, clip.name);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  // Written aside and renamed over, so a reader (another copy of the game) never sees half.
+  const auto temporary = path.string() + ".tmp" +
+                         std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0xffffff);
+  ClipHeader header{};
+  std::memcpy(header.magic, kClipMagic, sizeof kClipMagic);
+  header.version = kRecipeVersion;
+  header.frequency = static_cast<uint32_t>(clip.frequency);
+  header.channels = static_cast<uint32_t>(clip.channels);
+  header.count = static_cast<uint32_t>(clip.data.size());
+  header.checksum = Checksum(clip.data);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(clip.data.data()), static_cast<std::streamsize>(clip.data.size() * sizeof(float)));
+    out.close();
+    if (!out) {
+      engine::Log::Warning("Sound cache {} could not be written", path.string());
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    engine::Log::Warning("Sound cache {} could not be written: {}", path.string(), ec.message());
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 bool ExportSounds(const std::string& directory) {

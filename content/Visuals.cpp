@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include <glm/common.hpp>
 
@@ -54,11 +57,29 @@ engine::GameObject& Solid(std::string_view name, std::shared_ptr<Mesh> mesh, std
 }
 
 std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast) {
-  return engine::Texture::Generate(128, 128, [=](glm::vec2 uv) {
+  // Made once for each look and shared: noise takes milliseconds a picture, and a scene loaded
+  // in the background makes them off the main thread (PrepareTextures).
+  static std::mutex mutex;
+  static std::map<std::pair<uint32_t, float>, std::shared_ptr<engine::Texture>> made;
+  const std::pair<uint32_t, float> key{seed, contrast};
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = made.find(key); it != made.end()) return it->second;
+  }
+  auto texture = engine::Texture::Generate(128, 128, [=](glm::vec2 uv) {
     const float n = engine::Texture::TileableNoise(uv, 8, 4, seed);
     const float v = 1.f - contrast * 0.5f + contrast * n;
     return glm::vec4(v, v, v, 1.f);
   });
+  std::lock_guard lock(mutex);
+  return made.emplace(key, std::move(texture)).first->second;
+}
+
+void PrepareTextures() {
+  // The beach, stone, concrete and sandbags.
+  for (const auto& [seed, contrast] : {std::pair{3u, 0.35f}, {23u, 0.45f}, {11u, 0.25f}, {17u, 0.4f}}) {
+    DetailTexture(seed, contrast);
+  }
 }
 
 void Daylight(float sunPitch, float sunYaw) {

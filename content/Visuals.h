@@ -19,8 +19,10 @@ engine::GameObject& Solid(std::string_view name, std::shared_ptr<engine::Mesh> m
                           std::shared_ptr<engine::Material> material, glm::vec3 localPosition,
                           engine::Transform* parent = nullptr);
 
-// A grey noise texture that gives plain colours some grain.
+// A grey noise texture that gives plain colours some grain; one shared picture for each look.
 std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast);
+// Makes the battle's detail textures now; safe off the main thread.
+void PrepareTextures();
 
 // Sky, fog, hemisphere light and the sun of a clear afternoon on the coast; the sun's height
 // and bearing are Euler angles in degrees.

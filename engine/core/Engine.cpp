@@ -88,6 +88,9 @@ void Engine::Frame(float dt) {
   time_.time += time_.deltaTime;
 
   ForEachService([](Subsystem& s) { s.SampleInput(); });
+  // Behaviours enabled since the last frame start before the physics sees them; those enabled
+  // during the fixed steps start right after them, still before their first Update.
+  RunStarts();
   RunFixedSteps();
   RunStarts();
   ForEachService([this](Subsystem& s) { s.NavigationStep(time_.deltaTime); });
@@ -100,9 +103,12 @@ void Engine::Frame(float dt) {
   ForEachService([this](Subsystem& s) { s.CameraStep(time_.deltaTime); });
   ForEachService([](Subsystem& s) { s.DeliverResults(); });
   ProcessDestroys();
-  SceneManager::ProcessPendingLoad();
   CompactLists();
   ForEachService([](Subsystem& s) { s.Present(); });
+  // After the picture: the frame that builds a new scene still shows the old one, and the new
+  // one's first picture (uploads, first use of its shaders) falls in the next frame.
+  SceneManager::ProcessPendingLoad();
+  CompactLists();
 }
 
 void Engine::RunFixedSteps() {
@@ -264,6 +270,11 @@ void Engine::ProcessDestroys() {
 
 void Engine::DestroyNow(Object* target) {
   if (!target || !target->alive()) return;
+  if (dynamic_cast<Transform*>(target)) {
+    // Freeing it would leave its object without a transform.
+    Log::Warning("A Transform cannot be destroyed; destroy its game object instead");
+    return;
+  }
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     DestroyObjectNow(*go);
   } else if (auto* c = dynamic_cast<Component*>(target)) {

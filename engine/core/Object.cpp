@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,10 @@ void Object::DestroyImmediate(Object* target) { Engine::Current().DestroyNow(tar
 void Object::DontDestroyOnLoad(GameObject& target) {
   Transform* root = &target.transform();
   while (root->parent()) root = root->parent();
+  if (root != &target.transform()) {
+    Log::Warning("DontDestroyOnLoad on \"{}\", which is not a root object: its whole tree under \"{}\" is kept",
+                 target.name, root->gameObject().name);
+  }
   root->gameObject().dontDestroyOnLoad_ = true;
 }
 

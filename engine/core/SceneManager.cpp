@@ -122,17 +122,28 @@ void SceneManager::ProcessPendingLoad() {
 
 void SceneManager::BuildScene(int buildIndex) {
   Engine& engine = Engine::Current();
-  std::vector<GameObject*> doomed;
-  for (GameObject* go : engine.objects()) {
-    if (go && go->alive() && !go->transform().parent() && !go->dontDestroyOnLoad()) doomed.push_back(go);
+  // Objects that OnDisable or OnDestroy create while the scene goes belong to it and go with
+  // it; a few rounds catch those made by the newcomers' own hooks.
+  constexpr int kUnloadRounds = 8;
+  for (int round = 0;; ++round) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* go : engine.objects()) {
+      if (go && go->alive() && !go->transform().parent() && !go->dontDestroyOnLoad()) doomed.push_back(go);
+    }
+    if (doomed.empty()) break;
+    if (round == kUnloadRounds) {
+      Log::Error("Unloading the scene: objects still being created after {} rounds; {} are left to the next scene",
+                 kUnloadRounds, doomed.size());
+      break;
+    }
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    for (GameObject* go : doomed) tokens.push_back(go->lifeToken());
+    for (size_t i = 0; i < doomed.size(); ++i) {
+      if (tokens[i]->alive) engine.DestroyObjectNow(*doomed[i]);
+    }
+    engine.ProcessDestroys();
+    engine.CompactLists();
   }
-  std::vector<std::shared_ptr<LifeToken>> tokens;
-  for (GameObject* go : doomed) tokens.push_back(go->lifeToken());
-  for (size_t i = 0; i < doomed.size(); ++i) {
-    if (tokens[i]->alive) engine.DestroyObjectNow(*doomed[i]);
-  }
-  engine.ProcessDestroys();
-  engine.CompactLists();
   engine.ForEachService([](Subsystem& s) { s.OnSceneUnloaded(); });
 
   SceneRegistry& reg = Registry();

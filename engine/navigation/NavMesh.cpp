@@ -34,6 +34,8 @@ void NavMesh::SetData(std::shared_ptr<const NavMeshData> data) { World().SetData
 
 std::shared_ptr<const NavMeshData> NavMesh::data() { return World().data(); }
 
+void NavMesh::Offer(std::shared_ptr<NavMeshData> data) { World().Offer(std::move(data)); }
+
 NavMeshTriangulation NavMesh::CalculateTriangulation() { return World().CalculateTriangulation(); }
 
 }  // namespace engine

@@ -56,6 +56,9 @@ class NavMesh {
   // Makes a bake current (from a scene's preparation step, say); null clears the mesh.
   static void SetData(std::shared_ptr<const NavMeshData> data);
   static std::shared_ptr<const NavMeshData> data();
+  // A bake read ahead (a scene's preparation step: NavMeshBuilder::LoadSceneBake). The next
+  // Bake uses it instead of the cache when the scene's geometry and settings hash the same.
+  static void Offer(std::shared_ptr<NavMeshData> data);
   // The mesh's polygons as triangles, for a debug view.
   static NavMeshTriangulation CalculateTriangulation();
 };

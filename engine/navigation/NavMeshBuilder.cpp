@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include <cctype>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -316,6 +317,36 @@ NavMeshBuildResult NavMeshBuilder::BuildCached(const NavMeshGeometry& geometry, 
   NavMeshBuildResult result = Build(geometry, settings);
   if (result.data) result.error = WriteCache(path, *result.data);
   return result;
+}
+
+namespace {
+std::string ScenePath(const std::string& directory, std::string_view scene) {
+  std::string file;
+  for (char c : scene) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return (std::filesystem::path(directory) / "navmesh" / (file + ".last")).string();
+}
+}  // namespace
+
+void NavMeshBuilder::RememberSceneBake(const std::string& directory, std::string_view scene, uint64_t hash) {
+  if (directory.empty() || scene.empty()) return;
+  const std::string path = ScenePath(directory, scene);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << hash << '\n';
+    if (!out) return;
+  }
+  std::filesystem::rename(temp, path, ec);
+}
+
+std::shared_ptr<NavMeshData> NavMeshBuilder::LoadSceneBake(const std::string& directory, std::string_view scene) {
+  if (directory.empty() || scene.empty()) return nullptr;
+  std::ifstream in(ScenePath(directory, scene));
+  uint64_t hash = 0;
+  if (!(in >> hash)) return nullptr;
+  return ReadCache(CachePath(directory, hash), hash);
 }
 
 }  // namespace engine

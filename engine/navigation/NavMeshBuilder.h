@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -67,6 +68,12 @@ class NavMeshBuilder {
   static NavMeshBuildResult BuildCached(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                                         const std::string& directory);
   static std::string CachePath(const std::string& directory, uint64_t hash);
+
+  // Which bake a scene used last ("<directory>/navmesh/<scene>.last"), so that its next load
+  // can read the bake off the main thread before the scene's geometry exists.
+  static void RememberSceneBake(const std::string& directory, std::string_view scene, uint64_t hash);
+  // The bake the scene used last, when it is still in the cache; null otherwise.
+  static std::shared_ptr<NavMeshData> LoadSceneBake(const std::string& directory, std::string_view scene);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -169,7 +170,19 @@ void NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
 
 bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
   const NavMeshGeometry geometry = NavMeshBuilder::CollectGeometry();
-  const NavMeshBuildResult result = NavMeshBuilder::BuildCached(geometry, settings, Engine::Current().dataDirectory());
+  const std::string& directory = Engine::Current().dataDirectory();
+  std::shared_ptr<NavMeshData> offered = std::move(offered_);
+  NavMeshBuildResult result;
+  const char* how = "baked";
+  const bool readAhead = offered && offered->hash == NavMeshBuilder::Hash(geometry, settings);
+  if (readAhead) {
+    offered->settings = settings;
+    result.data = std::move(offered);
+    how = "read ahead";
+  } else {
+    result = NavMeshBuilder::BuildCached(geometry, settings, directory);
+    if (result.data && result.data->fromCache) how = "loaded from cache";
+  }
   if (!result.data) {
     Log::Error("Navigation mesh not baked: {}", result.error);
     return false;
@@ -177,8 +190,8 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
   if (!result.error.empty()) Log::Warning("{}", result.error);
   dtMeshHeader header;
   std::memcpy(&header, result.data->tile.data(), sizeof header);
-  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", result.data->fromCache ? "loaded from cache" : "baked",
-            header.polyCount, geometry.triangleCount());
+  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", how, header.polyCount, geometry.triangleCount());
+  if (!readAhead) NavMeshBuilder::RememberSceneBake(directory, SceneManager::activeSceneName(), result.data->hash);
   SetData(result.data);
   return true;
 }
@@ -190,6 +203,7 @@ void NavigationWorld::OnSceneUnloaded() {
 
 void NavigationWorld::OnSceneLoaded() {
   if (!setSinceUnload_ && Object::FindObjectOfType<NavMeshSource>()) Bake(buildSettings);
+  offered_.reset();  // read ahead for a scene that did not use it
 }
 
 // ---------------------------------------------------------------------------------------------

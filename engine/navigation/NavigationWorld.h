@@ -31,6 +31,7 @@ class NavigationWorld : public Subsystem {
   void SetData(std::shared_ptr<const NavMeshData> data);
   const std::shared_ptr<const NavMeshData>& data() const { return data_; }
   bool Bake(const NavMeshBuildSettings& settings);
+  void Offer(std::shared_ptr<NavMeshData> data) { offered_ = std::move(data); }
 
   bool SamplePosition(glm::vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
   bool FindClosestEdge(glm::vec3 source, NavMeshHit& hit, int areaMask) const;
@@ -43,6 +44,7 @@ class NavigationWorld : public Subsystem {
   friend class NavMeshAgent;
   std::unique_ptr<Impl> impl_;
   std::shared_ptr<const NavMeshData> data_;
+  std::shared_ptr<NavMeshData> offered_;
   bool setSinceUnload_ = false;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
 

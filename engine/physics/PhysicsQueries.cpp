@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -287,6 +288,85 @@ int PhysicsWorld::OverlapSphere(glm::vec3 position, float radius, int layerMask,
     if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, impl_->queryStack, query);
   }
   return query.count;
+}
+
+void PhysicsWorld::SweepContinuousBodies() {
+  constexpr btScalar kCoreShare = 0.5f;
+  for (auto& owned : impl_->bodies) {
+    BodyRecord& b = *owned;
+    if (!b.sweeping || !b.inWorld) continue;
+    btRigidBody& body = *b.body;
+    const btTransform from = b.sweepFrom;
+    const btTransform to = body.getWorldTransform();
+    // The body as one sphere: the largest that fits its colliders' box, about their centre.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    unsigned mask = 0;
+    const btTransform ownPoseBase = b.kinematic ? to : from;
+    for (const ColliderRecord* r : b.colliders) {
+      if (!r->btShape) continue;
+      const btTransform local = r->child() ? r->pose : ownPoseBase.inverseTimes(r->object->getWorldTransform());
+      btVector3 rlo, rhi;
+      r->btShape->getAabb(local, rlo, rhi);
+      lo.setMin(rlo);
+      hi.setMax(rhi);
+      mask |= impl_->collides[static_cast<size_t>(r->layer)];
+    }
+    if (lo.x() > hi.x()) continue;
+    const btVector3 centre = (lo + hi) * 0.5f;
+    const btVector3 size = hi - lo;
+    const btScalar radius = std::max<btScalar>(1e-3f, 0.5f * std::min({size.x(), size.y(), size.z()}));
+    // The sweep uses a core of the body: what merely grazes it (a ball rolling on the ground)
+    // is left to the discrete contacts, and what the core meets is surely crossed.
+    const btScalar core = kCoreShare * radius;
+    const btVector3 start = from * centre;
+    const btVector3 motion = to * centre - start;
+    const btScalar length = motion.length();
+    if (length <= core) continue;
+
+    std::vector<RaycastHit> hits;
+    Query q{static_cast<int>(mask), true, start, motion / length, length, core};
+    q.all = &hits;
+    SweepQuery callback(q);
+    btSphereShape sphere(core);
+    impl_->world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), start),
+                                  btTransform(btQuaternion::getIdentity(), start + motion), callback, 0.f);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+
+    btScalar reach = length;
+    std::vector<std::pair<ColliderRecord*, ColliderRecord*>> crossed;  // (own, other)
+    for (const RaycastHit& hit : hits) {
+      ColliderRecord* other = hit.collider ? hit.collider->record_ : nullptr;
+      if (!other || other->body == &b) continue;
+      const bool stops = !b.kinematic && !other->trigger && (b.collideBits >> other->layer & 1u) &&
+                         (impl_->collides[static_cast<size_t>(other->layer)] & b.layerBits);
+      if (stops) {
+        // The core touches it, the body sinks in a little: the next step meets the solid and
+        // the solver takes the speed and pushes the body out.
+        reach = hit.distance;
+        break;
+      }
+      for (ColliderRecord* own : b.colliders) {
+        if (own->btShape && (own->trigger || other->trigger) && impl_->LayersTouch(own->layer, other->layer)) {
+          crossed.emplace_back(own, other);
+          break;
+        }
+      }
+    }
+    const btVector3 end = start + motion * (reach / length);
+    if (reach < length) {
+      btTransform stopped = to;
+      stopped.setOrigin(to.getOrigin() + (end - (to * centre)));
+      body.setWorldTransform(stopped);
+      body.setInterpolationWorldTransform(stopped);
+    }
+    for (auto [own, other] : crossed) {
+      // Still touching where the body ends up: the next step's contacts tell of it.
+      if (SphereTouches(*other, WorldOf(*other), end, radius)) continue;
+      const uint64_t a = std::min(own->id, other->id), c = std::max(own->id, other->id);
+      if (impl_->HasContact(a, c)) continue;
+      impl_->swept.push_back({own->collider, other->collider, own->collider->lifeToken(), other->collider->lifeToken()});
+    }
+  }
 }
 
 std::vector<DebugLine> PhysicsWorld::DebugLines() {

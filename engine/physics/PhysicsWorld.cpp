@@ -490,6 +490,10 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   const btTransform pose = ObjectPose(rb.transform());
+  // A kinematic body's motion is the move of its transform since the last step; a dynamic
+  // one's is what the step does to it (a move of its transform is a teleport).
+  b.sweeping = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
+  if (b.sweeping && b.kinematic) b.sweepFrom = body.getWorldTransform();
   if (b.kinematic) {
     body.setWorldTransform(pose);  // Bullet derives the kinematic velocity from the move
   } else {
@@ -507,6 +511,7 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     b.preStepVelocity = ToGlm(body.getLinearVelocity());
   }
   rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = glm::vec3(0.f);
+  if (b.sweeping && !b.kinematic) b.sweepFrom = body.getWorldTransform();
 }
 
 void PhysicsWorld::SyncCollider(ColliderRecord& r) {
@@ -595,8 +600,10 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Sync();
   impl_->world->stepSimulation(fixedDeltaTime, 0);
+  SweepContinuousBodies();
   WriteBack();
   DeliverContacts();
+  DeliverSwept();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,6 +739,18 @@ void PhysicsWorld::DeliverContacts() {
       if (live()) DeliverTo(*c.ca, live, [&](Behaviour& b) { b.OnCollisionEnter(e.forA); });
       if (live()) DeliverTo(*c.cb, live, [&](Behaviour& b) { b.OnCollisionEnter(e.forB); });
     }
+  }
+}
+
+void PhysicsWorld::DeliverSwept() {
+  std::vector<SweptTouch> swept;
+  swept.swap(impl_->swept);
+  for (const SweptTouch& t : swept) {
+    auto live = [&] { return t.selfToken->alive && t.otherToken->alive && t.self->record_ && t.other->record_; };
+    if (live()) DeliverTo(*t.other, live, [&](Behaviour& b) { b.OnTriggerEnter(*t.self); });
+    if (live()) DeliverTo(*t.self, live, [&](Behaviour& b) { b.OnTriggerEnter(*t.other); });
+    if (live()) DeliverTo(*t.other, live, [&](Behaviour& b) { b.OnTriggerExit(*t.self); });
+    if (live()) DeliverTo(*t.self, live, [&](Behaviour& b) { b.OnTriggerExit(*t.other); });
   }
 }
 

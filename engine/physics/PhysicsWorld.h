@@ -77,7 +77,11 @@ class PhysicsWorld : public Subsystem {
   void SyncBody(BodyRecord& body);
   void SyncCollider(ColliderRecord& record);
   void WriteBack();
+  // Sweeps the continuous bodies along this step's motion: stops dynamic ones at the first
+  // solid they would cross and notes the triggers crossed (PhysicsQueries.cpp).
+  void SweepContinuousBodies();
   void DeliverContacts();
+  void DeliverSwept();
   // Calls fn on the behaviours of the collider's object, then of its body's object when that
   // is another one, while live() holds.
   void DeliverTo(Collider& collider, const std::function<bool()>& live,

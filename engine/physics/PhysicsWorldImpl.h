@@ -75,6 +75,18 @@ struct BodyRecord {
   glm::vec3 preStepVelocity{0.f};
   unsigned layerBits = 0;    // layers of its solid children
   unsigned collideBits = 0;  // layers those may touch
+  // A continuous body's pose where this step's motion began.
+  bool sweeping = false;
+  btTransform sweepFrom = btTransform::getIdentity();
+};
+
+// A pair a continuous body's sweep crossed within one step and left again; its enter and exit
+// are delivered after the step's own contacts.
+struct SweptTouch {
+  Collider* self = nullptr;
+  Collider* other = nullptr;
+  std::shared_ptr<LifeToken> selfToken;
+  std::shared_ptr<LifeToken> otherToken;
 };
 
 // A pair of colliders in touch after the last step; a < b by instance id.
@@ -104,6 +116,7 @@ struct PhysicsWorld::Impl {
   std::array<unsigned, 32> collides{};  // bit j of collides[i]: layers i and j touch
   glm::vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<Contact> contacts;  // sorted by (a, b)
+  std::vector<SweptTouch> swept;   // this step's, in body order, nearest first
   btAlignedObjectArray<const btDbvtNode*> queryStack;
 
   bool LayersTouch(int a, int b) const { return (collides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }

@@ -16,6 +16,16 @@ enum class ForceMode {
   VelocityChange,  // mass-independent, at once
 };
 
+// How a body finds what it meets. Discrete looks at the poses after each step, so a body that
+// moves farther than its own size in one step can pass a thin wall unseen. Continuous sweeps
+// the body's path: a dynamic body stops at the first solid it would cross (and meets it at the
+// next step), and triggers crossed on the way, or crossed by the body's own triggers, hear an
+// enter and an exit in the same step.
+enum class CollisionDetectionMode {
+  Discrete,
+  Continuous,
+};
+
 // Bits of Rigidbody::constraints.
 enum RigidbodyConstraints : int {
   None = 0,
@@ -46,6 +56,8 @@ class Rigidbody : public Behaviour {
   int constraints = RigidbodyConstraints::None;
   glm::vec3 velocity{0.f};
   glm::vec3 angularVelocity{0.f};  // radians per second
+  // Continuous for what flies fast and small: shells, grenades, bullets with a body.
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
   void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
   void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -149,6 +151,90 @@ TEST_F(ExportTest, ReportsAFolderThatCannotBeMade) {
   EXPECT_FALSE(content::ExportSounds("/proc/qorvex/sounds"));
   EXPECT_TRUE(engine::Log::Contains("Could not create /proc/qorvex/sounds"));
   engine::Log::StopCapture();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clip cache in the data directory
+
+class ClipCacheTest : public ExportTest {
+ protected:
+  void TearDown() override {
+    SoundLibrary::SetCacheDirectory("");
+    engine::Log::StopCapture();
+    ExportTest::TearDown();
+  }
+  fs::path ClipFile(std::string_view name) const { return dir / "sounds" / (std::string(name) + ".clip"); }
+};
+
+TEST_F(ClipCacheTest, PreparingKeepsEveryClipForTheNextRunWithProgressRisingToOne) {
+  SoundLibrary::SetCacheDirectory(dir.string());
+  std::vector<float> shares;
+  SoundLibrary::PrepareAll([&](float share) { shares.push_back(share); });
+  ASSERT_EQ(shares.size(), SoundLibrary::Sounds().size());
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_FLOAT_EQ(shares.back(), 1.f);
+  for (const content::SoundInfo& info : SoundLibrary::Sounds()) {
+    SCOPED_TRACE(std::string(info.name));
+    const auto cached = SoundLibrary::ReadCached(dir.string(), info.name);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->data, SoundLibrary::Get(info.name)->data);  // the very samples, not a copy of lesser depth
+  }
+}
+
+TEST_F(ClipCacheTest, ADamagedOrForeignClipIsNeverUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 6); }, "is damaged"},
+      {"a sample changed",
+       [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(static_cast<std::streamoff>(fs::file_size(f) / 2));
+         io.put('\x7f');
+       },
+       "is damaged"},
+      {"other recipes",
+       [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(8);  // the recipe version after the magic
+         io.put('\x63');
+       },
+       "from other recipes"},
+  };
+  const engine::AudioClipPtr clip = SoundLibrary::Get("ui_click");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SoundLibrary::WriteCached(dir.string(), *clip));
+    ASSERT_NE(SoundLibrary::ReadCached(dir.string(), "ui_click"), nullptr);
+    c.spoil(ClipFile("ui_click"));
+    engine::Log::StartCapture();
+    EXPECT_EQ(SoundLibrary::ReadCached(dir.string(), "ui_click"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(c.logged));
+  }
+}
+
+TEST_F(ClipCacheTest, TheGameMakesItsSoundsOnceAndMakesADamagedOneAgain) {
+  const std::string command =
+      std::string(QORVEX_BINARY) + " --headless --frames 1 --data-dir '" + dir.string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::map<std::string, fs::file_time_type> written;
+  for (const auto& entry : fs::directory_iterator(dir / "sounds")) written[entry.path().filename()] = entry.last_write_time();
+  ASSERT_GT(written.size(), 5u);
+  const std::string spoilt = written.begin()->first;
+  fs::resize_file(dir / "sounds" / spoilt, 100);
+
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const auto& [file, time] : written) {
+    SCOPED_TRACE(file);
+    if (file == spoilt) {
+      EXPECT_NE(SoundLibrary::ReadCached(dir.string(), fs::path(file).stem().string()), nullptr);
+    } else {
+      EXPECT_EQ(fs::last_write_time(dir / "sounds" / file), time);  // read, not made again
+    }
+  }
 }
 
 }  // namespace

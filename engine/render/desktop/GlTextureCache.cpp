@@ -19,6 +19,37 @@ GlTextureCache::~GlTextureCache() {
   glDeleteTextures(1, &white_);
 }
 
+namespace {
+
+// Each level down averages 2 x 2 texels of the one above (1 x 2 or 2 x 1 where a side is 1).
+void UploadMipmaps(std::vector<uint8_t> level, int width, int height) {
+  std::vector<uint8_t> next;
+  for (GLint mip = 1; width > 1 || height > 1; ++mip) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    next.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int px, int py) {
+            return static_cast<unsigned>(level[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+          };
+          const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          next[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+              static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    width = w;
+    height = h;
+  }
+}
+
+}  // namespace
+
 GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   if (!texture) return white_;
   Entry& entry = entries_[texture.get()];
@@ -44,7 +75,9 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (texture->smooth) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Made here rather than by glGenerateMipmap: the software driver compiles its blit
+    // shaders on first use, a freeze of over 100 ms in the frame that first shows a scene.
+    UploadMipmaps(flipped, texture->width(), texture->height());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {

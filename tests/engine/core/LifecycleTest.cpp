@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subsystem.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -202,6 +206,80 @@ TEST_F(LifecycleTest, AsyncLoadHoldsActivationUntilAllowed) {
   EXPECT_NE(GameObject::Find("battle object"), nullptr);
 }
 
+// The test opens the preparation's steps one at a time and waits for each to be reported.
+struct StepGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int opened = 0;
+  int reported = 0;
+  std::thread::id thread;
+};
+
+TEST_F(LifecycleTest, ProgressRisesWhileTheSceneIsPreparedOffTheMainThread) {
+  constexpr int kSteps = 4;
+  auto gate = std::make_shared<StepGate>();
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene(engine::SceneDefinition{
+      "Battle", [&] { world.Create("battle object"); }, [gate](const engine::ProgressReporter& report) {
+        gate->thread = std::this_thread::get_id();
+        for (int step = 1; step <= kSteps; ++step) {
+          std::unique_lock lock(gate->mutex);
+          gate->changed.wait(lock, [&] { return gate->opened >= step; });
+          report(static_cast<float>(step) / kSteps);
+          gate->reported = step;
+          gate->changed.notify_all();
+        }
+      }});
+  auto op = engine::SceneManager::LoadSceneAsync(1);
+  float last = op->progress();
+  EXPECT_FLOAT_EQ(last, 0.f);
+  for (int step = 1; step < kSteps; ++step) {
+    {
+      std::unique_lock lock(gate->mutex);
+      gate->opened = step;
+      gate->changed.notify_all();
+      gate->changed.wait(lock, [&] { return gate->reported >= step; });
+    }
+    world.Frame();  // frames go on while it prepares
+    EXPECT_GT(op->progress(), last);
+    EXPECT_LT(op->progress(), 0.9f);
+    last = op->progress();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("battle object"), nullptr);
+  }
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->opened = kSteps;
+    gate->changed.notify_all();
+  }
+  op->WaitUntilPrepared();
+  EXPECT_NE(gate->thread, std::this_thread::get_id());
+  world.Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+// Notes which scene each frame's picture shows.
+class PictureRecorder : public engine::Subsystem {
+ public:
+  void Present() override { shown.push_back(GameObject::Find("battle object") ? "battle" : "menu"); }
+  std::vector<std::string> shown;
+};
+
+TEST_F(LifecycleTest, TheFrameThatBuildsANewSceneStillShowsTheOldOne) {
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  auto recorder = std::make_unique<PictureRecorder>();
+  PictureRecorder& pictures = *recorder;
+  world.engine().AddService(std::move(recorder));
+  world.Frame();
+  engine::SceneManager::LoadScene(1);
+  world.Frame();
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);  // built by the end of that frame
+  world.Frame();
+  EXPECT_EQ(pictures.shown, (std::vector<std::string>{"menu", "menu", "battle"}));
+}
+
 TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndChangesNothing) {
   world.Create("stays");
   engine::SceneManager::LoadScene(7);
@@ -209,6 +287,81 @@ TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndChangesNothing) {
   world.Frame();
   EXPECT_TRUE(world.Logged("not in the build list"));
   EXPECT_NE(GameObject::Find("stays"), nullptr);
+}
+
+// Makes a root object named "<own name> left" from the chosen hook.
+class Litterer : public engine::Behaviour {
+ public:
+  bool onDisable = false;
+  bool chain = false;  // the litter litters in turn, without end
+  void OnDisable() override {
+    if (onDisable) Leave();
+  }
+  void OnDestroy() override {
+    if (!onDisable) Leave();
+  }
+
+ private:
+  void Leave() {
+    GameObject& litter = GameObject::Create(name() + " left");
+    if (chain) litter.AddComponent<Litterer>()->chain = true;
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
+  engine::SceneManager::AddScene("Menu", nullptr);
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  for (const bool onDisable : {true, false}) {
+    SCOPED_TRACE(onDisable ? "OnDisable" : "OnDestroy");
+    engine::SceneManager::LoadScene(0);
+    world.Frame();
+    GameObject& go = world.Create("menu object");
+    go.AddComponent<Litterer>()->onDisable = onDisable;
+    GameObject& keeper = world.Create("keeper");
+    engine::Object::DontDestroyOnLoad(keeper);
+    keeper.AddComponent<Litterer>()->onDisable = onDisable;
+
+    engine::SceneManager::LoadScene("Battle");
+    world.Frame();
+    EXPECT_EQ(GameObject::Find("menu object left"), nullptr);
+    EXPECT_NE(GameObject::Find("battle object"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    engine::Object::DestroyImmediate(keeper);
+    for (GameObject* left = GameObject::Find("keeper left"); left; left = GameObject::Find("keeper left")) {
+      engine::Object::DestroyImmediate(left);
+    }
+  }
+}
+
+TEST_F(LifecycleTest, AnUnloadThatKeepsMakingObjectsStopsWithALogLine) {
+  engine::SceneManager::AddScene("Menu", [&] { world.Create("menu object").AddComponent<Litterer>()->chain = true; });
+  engine::SceneManager::AddScene("Battle", [&] { world.Create("battle object"); });
+  engine::SceneManager::LoadScene(0);
+  world.Frame();
+  engine::SceneManager::LoadScene(1);
+  world.Frame();
+  EXPECT_TRUE(world.Logged("still being created"));
+  EXPECT_NE(GameObject::Find("battle object"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRefusesATransform) {
+  GameObject& go = world.Create("a");
+  GameObject& kid = GameObject::Create("kid", &go.transform());
+  engine::Object::DestroyImmediate(kid.transform());
+  EXPECT_TRUE(world.Logged("A Transform cannot be destroyed"));
+  EXPECT_TRUE(kid.transform().alive());
+  EXPECT_EQ(kid.transform().parent(), &go.transform());
+  world.Frame();
+  EXPECT_EQ(GameObject::Find("a/kid"), &kid);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadWarnsOnlyForAChild) {
+  GameObject& root = world.Create("root");
+  GameObject& kid = GameObject::Create("kid", &root.transform());
+  engine::Object::DontDestroyOnLoad(root);
+  EXPECT_FALSE(world.Logged("not a root object"));
+  engine::Object::DontDestroyOnLoad(kid);
+  EXPECT_TRUE(world.Logged("DontDestroyOnLoad on \"kid\", which is not a root object"));
 }
 
 TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {

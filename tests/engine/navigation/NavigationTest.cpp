@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -343,6 +344,45 @@ TEST_F(NavMeshCacheTest, ABakeFromAnotherThreadServesTheSceneItWasPreparedFor) {
   EXPECT_EQ(NavMesh::data(), prepared.data);  // the builder's bake stands; nothing baked again
   EXPECT_FALSE(world.Logged("Navigation mesh baked"));
   EXPECT_TRUE(Agent({1.f, 0.f, 1.f}).isOnNavMesh());
+}
+
+// A load in the background reads the scene's last bake off the main thread; the builder offers
+// it, and the scene's own geometry decides whether it still holds.
+TEST_F(NavMeshCacheTest, ABackgroundLoadReadsTheLastBakeAheadWhileTheGeometryHolds) {
+  struct Case {
+    float obstacleX;
+    const char* expected;
+  };
+  const Case runs[] = {{2.f, "Navigation mesh baked"},
+                       {2.f, "Navigation mesh read ahead"},
+                       {-3.f, "Navigation mesh baked"}};  // moved: the read-ahead bake is stale
+  for (const Case& run : runs) {
+    SCOPED_TRACE(run.obstacleX);
+    engine::Log::StartCapture();
+    {
+      engine::Engine engine(engine::EngineConfig{1, dir, false});
+      auto ahead = std::make_shared<std::shared_ptr<engine::NavMeshData>>();
+      const std::string directory = dir;
+      engine::SceneManager::AddScene(engine::SceneDefinition{
+          "field",
+          [ahead, x = run.obstacleX] {
+            NavMesh::Offer(*ahead);
+            Floor(20.f);
+            Obstacle({x, 1.f, 0.f}, glm::vec3(2.f));
+          },
+          [ahead, directory](const engine::ProgressReporter&) {
+            *ahead = engine::NavMeshBuilder::LoadSceneBake(directory, "field");
+          }});
+      auto op = engine::SceneManager::LoadSceneAsync(0);
+      op->WaitUntilPrepared();
+      engine.Frame(0.02f);
+      ASSERT_TRUE(op->isDone());
+      EXPECT_TRUE(engine::Log::Contains(run.expected));
+      NavMeshHit hit;  // the obstacle stands where this run put it
+      EXPECT_FALSE(NavMesh::SamplePosition({run.obstacleX, 0.f, 0.f}, hit, 0.5f, NavMesh::AllAreas));
+    }
+    engine::Log::StopCapture();
+  }
 }
 
 }  // namespace

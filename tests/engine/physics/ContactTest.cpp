@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -75,6 +76,64 @@ TEST_F(ContactTest, PassingThroughATriggerGivesOneEnterAndOneExitOnBothSides) {
                                                  "mover exit zone"}));
   EXPECT_EQ(world.engine().Service<engine::PhysicsWorld>().contactCount(), 0);
   (void)zone;
+}
+
+// Logs "<name> <hook> <frame>" for the hooks that tell the frame's order.
+class FrameRecorder : public engine::Behaviour {
+ public:
+  void Start() override { Log("start"); }
+  void FixedUpdate() override {
+    if (!fixedSeen) Log("fixed");
+    fixedSeen = true;
+  }
+  void Update() override {
+    if (!updateSeen) Log("update");
+    updateSeen = true;
+  }
+  void OnTriggerEnter(Collider& other) override {
+    Log("enter " + other.name());
+    if (wake) wake->SetActive(true);
+  }
+  GameObject* wake = nullptr;  // switched on when something enters
+
+ private:
+  void Log(const std::string& what) {
+    g_events.push_back(name() + " " + what + " " + std::to_string(engine::Time::frameCount()));
+  }
+  bool fixedSeen = false;
+  bool updateSeen = false;
+};
+
+// Drops a kinematic ball into the zone from its first Update.
+class Dropper : public engine::Behaviour {
+ public:
+  void Update() override {
+    if (dropped) return;
+    dropped = true;
+    GameObject& probe = Make("probe", glm::vec3(0.f));
+    probe.AddComponent<Rigidbody>()->isKinematic = true;
+    probe.AddComponent<engine::SphereCollider>()->radius = 0.25f;
+    probe.AddComponent<FrameRecorder>();
+    probe.SetActive(true);
+  }
+  bool dropped = false;
+};
+
+TEST_F(ContactTest, ABodySpawnedInUpdateStartsBeforeItsFirstContactAndStepsInTheSameFrame) {
+  GameObject& zone = Box("zone", glm::vec3(0.f), glm::vec3(2.f), true).gameObject();
+  GameObject& flag = Make("flag", glm::vec3(0.f, 50.f, 0.f));
+  flag.AddComponent<FrameRecorder>();
+  zone.AddComponent<FrameRecorder>()->wake = &flag;
+  world.Frame(0.02f);  // the zone starts
+  world.Create("dropper").AddComponent<Dropper>();
+  world.Frame(0.02f);  // frame 2: the dropper starts and drops the probe
+  g_events.clear();
+  world.Frame(0.02f);
+  // The probe starts before the step that finds it in the zone; the flag, switched on by that
+  // contact, starts after the steps and before its first Update.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"probe start 3", "zone enter probe 3", "probe enter zone 3",
+                                                 "probe fixed 3", "flag start 3", "flag update 3",
+                                                 "probe update 3"}));
 }
 
 TEST_F(ContactTest, ChildCollidersReportToTheirOwnObjectAndToTheBodysObject) {
