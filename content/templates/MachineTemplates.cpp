@@ -64,7 +64,9 @@ void BuildTank(GameObject& root, const TankLook& look, const TankStats& stats, b
   hull->center = {0.f, look.hull.y * 0.5f, 0.f};
   auto* body = root.AddComponent<engine::Rigidbody>();
   body->mass = boss ? 60000.f : 12000.f;
-  body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+  // The agent drives it; a dynamic body free to move would be held back by every sandbag it
+  // brushed and stick there.
+  body->constraints = engine::RigidbodyConstraints::FreezeAll;
   auto* agent = root.AddComponent<engine::NavMeshAgent>();
   agent->radius = look.hull.x * 0.5f;
   agent->height = look.hull.y;
