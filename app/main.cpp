@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/MachineShowcase.h"
 #include "content/SandboxScene.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
@@ -48,7 +49,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
   --scene NAME         open this scene after the main menu (default: Battle;
-                       "sandbox" is the renderer's showcase on its own)
+                       "sandbox" is the renderer's showcase on its own,
+                       "machines" the enemy's machines up close)
   --wave N             play wave N: stores it as the wave to play (a debug aid; it
                        changes the saved progress in the data directory)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
@@ -199,9 +201,9 @@ void StoreWave(int wave) {
 }
 
 bool OpenGame(const std::string& scene) {
-  if (scene != "sandbox") return content::StartGame(scene);
+  if (scene != "sandbox" && scene != "machines") return content::StartGame(scene);
   engine::SceneManager::ClearBuildList();
-  engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
+  engine::SceneManager::AddScene(scene, scene == "sandbox" ? content::BuildSandboxScene : content::BuildMachineShowcase);
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;

@@ -48,9 +48,10 @@ void LayMachineRoutes() {
   // Ground-level points stand a little more than the free-point test's 2 m above the sand;
   // a tank puts itself on the ground through its navigation agent.
   constexpr float y = 2.05f;
-  // Tanks come round the flanks and patrol a lane kept clear across the beach, 31 m out.
+  // Tanks come round the flanks and patrol a lane kept clear across the beach, 30 m out, in
+  // front of the first position.
   Group(templates::kTankSpawnPoints, {{-62, y, 66, 150}, {62, y, 66, 210}});
-  Group(templates::kTankPath, {{-34, 0, 31, 0}, {-14, 0, 31, 0}, {6, 0, 31, 0}, {26, 0, 31, 0}});
+  Group(templates::kTankPath, {{-27, 0, 29.5f, 0}, {-12, 0, 29.5f, 0}, {3, 0, 29.5f, 0}, {17, 0, 29.5f, 0}});
   // The ironclad comes up from the waterline and patrols the same lane.
   Group(templates::kGiantSpawnPoints, {{-12, y, 80, 180}, {12, y, 80, 180}});
   Group(templates::kGiantPath, {{-20, 0, 33, 0}, {0, 0, 33, 0}, {20, 0, 33, 0}});

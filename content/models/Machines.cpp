@@ -27,7 +27,6 @@ constexpr glm::vec4 kOliveDark{0.27f, 0.28f, 0.18f, 1.f};
 constexpr glm::vec4 kFieldGrey{0.42f, 0.44f, 0.42f, 1.f};
 constexpr glm::vec4 kIronGrey{0.33f, 0.35f, 0.36f, 1.f};
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.16f, 1.f};
-constexpr glm::vec4 kRust{0.40f, 0.24f, 0.14f, 1.f};
 constexpr glm::vec4 kLinen{0.76f, 0.70f, 0.54f, 1.f};
 constexpr glm::vec4 kDopedGreen{0.42f, 0.47f, 0.30f, 1.f};
 constexpr glm::vec4 kWood{0.42f, 0.29f, 0.17f, 1.f};
@@ -60,7 +59,7 @@ std::shared_ptr<engine::Texture> TreadTexture() {
 engine::MeshRenderer& Track(Transform& parent, const std::shared_ptr<Mesh>& mesh) {
   GameObject& track = visuals::Solid("Track", mesh, nullptr, {0.f, 0.f, 0.f}, &parent);
   auto* renderer = track.GetComponent<engine::MeshRenderer>();
-  auto material = Material::Colored(kRust * 0.8f + glm::vec4(0.f, 0.f, 0.f, 0.2f), "Tread");
+  auto material = Material::Colored({0.30f, 0.27f, 0.23f, 1.f}, "Tread");
   material->mainTexture = TreadTexture();
   renderer->material = material;
   return *renderer;
@@ -83,6 +82,35 @@ std::vector<glm::vec3> Ring(glm::vec3 centre, float rx, float ry, int sides, flo
 
 std::vector<glm::vec3> Rect(float z, float x0, float x1, float y0, float y1) {
   return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+}
+
+// The frame inside a track's run: the profile shrunk about its middle, a little proud of the
+// track on both sides, so that the tread shows only round the rim.
+void SidePlates(MeshBuilder& b, const std::vector<glm::vec2>& profile, float x, float width, glm::vec4 colour) {
+  glm::vec2 middle(0.f);
+  for (glm::vec2 p : profile) middle += p;
+  middle /= static_cast<float>(profile.size());
+  std::vector<glm::vec2> inner;
+  for (glm::vec2 p : profile) inner.push_back(middle + (p - middle) * 0.8f);
+  b.ExtrudeX(inner, -x, width + 0.08f, colour).ExtrudeX(inner, x, width + 0.08f, colour);
+}
+
+// Side profiles (height, length) of the tracks' runs.
+const std::vector<glm::vec2>& LightTrack() {
+  static const std::vector<glm::vec2> p{{0.05f, 1.6f}, {0.45f, 2.45f}, {1.05f, 2.5f}, {1.25f, 2.1f},
+                                        {1.2f, -2.1f}, {0.8f, -2.5f}, {0.1f, -2.2f}};
+  return p;
+}
+// The rhomboid: the tracks run right round the hull, nose raised to climb trenches.
+const std::vector<glm::vec2>& HeavyTrack() {
+  static const std::vector<glm::vec2> p{{0.0f, 2.3f}, {1.25f, 4.05f}, {2.45f, 3.3f}, {2.5f, -3.1f},
+                                        {1.05f, -4.0f}, {0.05f, -3.3f}};
+  return p;
+}
+const std::vector<glm::vec2>& IroncladTrack() {
+  static const std::vector<glm::vec2> p{{0.0f, 5.9f}, {0.9f, 7.0f}, {1.7f, 6.6f}, {1.7f, -6.6f},
+                                        {0.9f, -7.0f}, {0.0f, -6.0f}};
+  return p;
 }
 
 engine::ParticleSystem& Particles(GameObject& object) {
@@ -190,11 +218,11 @@ TankParts LightTank(Transform& parent) {
     b.Box({0.f, 1.8f, 1.05f}, {0.35f, 0.3f, 0.25f}, kOliveDark);      // mantlet
     b.Cylinder({0.f, 1.82f, 1.6f}, 0.07f, 1.0f, 2, 6, kSteel);        // gun
     b.Box({0.f, 0.75f, -2.85f}, {0.9f, 0.22f, 0.9f}, kSteel);         // tail skid
+    SidePlates(b, LightTrack(), 0.78f, 0.36f, kOliveDark);
     return b.Build();
   }();
   static const auto track = [] {
-    const std::vector<glm::vec2> profile{{0.05f, 1.6f}, {0.45f, 2.45f}, {1.05f, 2.5f}, {1.25f, 2.1f},
-                                         {1.2f, -2.1f}, {0.8f, -2.5f}, {0.1f, -2.2f}};
+    const std::vector<glm::vec2>& profile = LightTrack();
     MeshBuilder b;
     b.ExtrudeX(profile, -0.78f, 0.36f, {1, 1, 1, 1}).ExtrudeX(profile, 0.78f, 0.36f, {1, 1, 1, 1});
     return b.Build();
@@ -219,12 +247,11 @@ TankParts HeavyTank(Transform& parent) {
              kOliveDark);                                                 // sponson
       b.Cylinder({side * 1.95f, 1.45f, 1.85f}, 0.09f, 1.3f, 2, 6, kSteel);  // its gun
     }
+    SidePlates(b, HeavyTrack(), 1.35f, 0.55f, kOlive);
     return b.Build();
   }();
   static const auto track = [] {
-    // The rhomboid: the tracks run right round the hull, nose raised to climb trenches.
-    const std::vector<glm::vec2> profile{{0.0f, 2.3f}, {1.25f, 4.05f}, {2.45f, 3.3f}, {2.5f, -3.1f},
-                                         {1.05f, -4.0f}, {0.05f, -3.3f}};
+    const std::vector<glm::vec2>& profile = HeavyTrack();
     MeshBuilder b;
     b.ExtrudeX(profile, -1.35f, 0.55f, {1, 1, 1, 1}).ExtrudeX(profile, 1.35f, 0.55f, {1, 1, 1, 1});
     return b.Build();
@@ -260,11 +287,11 @@ TankParts Ironclad(Transform& parent) {
       b.Box({-2.02f, 3.0f, z}, {0.1f, 0.3f, 0.4f}, kBlack).Box({2.02f, 3.0f, z}, {0.1f, 0.3f, 0.4f}, kBlack);
     }
     b.Box({0.f, 4.05f, 5.6f}, {0.6f, 0.1f, 0.3f}, kWhite);
+    SidePlates(b, IroncladTrack(), 2.6f, 1.1f, kIronGrey);
     return b.Build();
   }();
   static const auto track = [] {
-    const std::vector<glm::vec2> profile{{0.0f, 5.9f}, {0.9f, 7.0f}, {1.7f, 6.6f}, {1.7f, -6.6f},
-                                         {0.9f, -7.0f}, {0.0f, -6.0f}};
+    const std::vector<glm::vec2>& profile = IroncladTrack();
     MeshBuilder b;
     b.ExtrudeX(profile, -2.6f, 1.1f, {1, 1, 1, 1}).ExtrudeX(profile, 2.6f, 1.1f, {1, 1, 1, 1});
     return b.Build();
