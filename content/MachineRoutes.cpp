@@ -48,9 +48,9 @@ void LayMachineRoutes() {
   // Ground-level points stand a little more than the free-point test's 2 m above the sand;
   // a tank puts itself on the ground through its navigation agent.
   constexpr float y = 2.05f;
-  // Tanks come round the flanks and patrol a lane kept clear across the beach, 30 m out, in
-  // front of the first position.
-  Group(templates::kTankSpawnPoints, {{-62, y, 66, 150}, {62, y, 66, 210}});
+  // Tanks come round the western flank, where their path begins, and patrol a lane kept clear
+  // across the beach, 30 m out, in front of the first position.
+  Group(templates::kTankSpawnPoints, {{-58, y, 62, 150}, {-48, y, 74, 160}});
   Group(templates::kTankPath, {{-27, 0, 29.5f, 0}, {-12, 0, 29.5f, 0}, {3, 0, 29.5f, 0}, {17, 0, 29.5f, 0}});
   // The ironclad comes up from the waterline and patrols the same lane.
   Group(templates::kGiantSpawnPoints, {{-12, y, 80, 180}, {12, y, 80, 180}});

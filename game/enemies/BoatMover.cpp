@@ -33,7 +33,7 @@ void SetAboard(engine::GameObject& soldier, bool aboard) {
 }  // namespace
 
 void BoatMover::Start() {
-  waveManager = FindObjectOfType<WaveManager>();
+  if (!waveManager) waveManager = FindObjectOfType<WaveManager>();
   if (!routeLine) {
     std::vector<engine::GameObject*> routes = engine::GameObject::FindGameObjectsWithTag("LineBoat");
     if (!routes.empty()) {
