@@ -50,8 +50,8 @@ void LayMachineRoutes() {
   constexpr float y = 2.05f;
   // Tanks come round the western flank, where their path begins, and patrol a lane kept clear
   // across the beach, 30 m out, in front of the first position.
-  Group(templates::kTankSpawnPoints, {{-58, y, 62, 150}, {-48, y, 74, 160}});
-  Group(templates::kTankPath, {{-27, 0, 29.5f, 0}, {-12, 0, 29.5f, 0}, {3, 0, 29.5f, 0}, {17, 0, 29.5f, 0}});
+  Group(templates::kTankSpawnPoints, {{-46, y, 64, 150}, {-38, y, 74, 160}});
+  Group(templates::kTankPath, {{-17, 0, 29.5f, 0}, {-5, 0, 29.5f, 0}, {7, 0, 29.5f, 0}, {19, 0, 29.5f, 0}});
   // The ironclad comes up from the waterline and patrols the same lane.
   Group(templates::kGiantSpawnPoints, {{-12, y, 80, 180}, {12, y, 80, 180}});
   Group(templates::kGiantPath, {{-20, 0, 33, 0}, {0, 0, 33, 0}, {20, 0, 33, 0}});

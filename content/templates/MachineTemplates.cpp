@@ -170,7 +170,7 @@ engine::Template Effect(std::string name, float lifetime, void (*build)(engine::
 const std::deque<engine::Template>& Machines() {
   static const std::deque<engine::Template> all{
       {"Light Tank",
-       [](GameObject& root) { BuildTank(root, {models::LightTank, {1.9f, 2.3f, 5.2f}, 2.8f}, {150, 3.f, 2.5f, 20, 0.4f, 2.f}, false); }},
+       [](GameObject& root) { BuildTank(root, {models::LightTank, {1.9f, 2.3f, 5.2f}, 2.8f}, {150, 3.5f, 2.5f, 20, 0.4f, 2.f}, false); }},
       {"Tank",
        [](GameObject& root) { BuildTank(root, {models::HeavyTank, {3.4f, 2.6f, 8.f}, 3.2f}, {300, 2.2f, 2.f, 30, 0.35f, 2.f}, false); }},
       {"Airplane", BuildPlane},
