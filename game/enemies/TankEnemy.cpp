@@ -109,7 +109,7 @@ void TankEnemy::Update() {
   }
   const glm::vec3 target = CurrentWaypoint();
   if (useNavigation && agent_) {
-    if (agent_->pathPending() || agent_->remainingDistance() > stoppingDistance) {
+    if (agent_->pathPending() || agent_->remainingDistance() > stoppingDistance + ARRIVAL_SLACK) {
       TurnTowards(target);
       agent_->SetDestination(target);
     } else {
@@ -130,7 +130,7 @@ void TankEnemy::Update() {
 }
 
 bool TankEnemy::IsMoving() const {
-  if (useNavigation) return agent_ && agent_->remainingDistance() > stoppingDistance;
+  if (useNavigation) return agent_ && agent_->remainingDistance() > stoppingDistance + ARRIVAL_SLACK;
   if (movePoints.empty() || currentMovePointIndex >= static_cast<int>(movePoints.size()) ||
       !movePoints[static_cast<size_t>(currentMovePointIndex)]) {
     return false;

@@ -76,6 +76,8 @@ class TankEnemy : public engine::Behaviour {
 
   static constexpr float EXPLOSION_DAMAGE = 1000.f;
   static constexpr int POOL_SIZE = 20;
+  // An agent brakes to a halt at its stopping distance, a hair's breadth outside it.
+  static constexpr float ARRIVAL_SLACK = 0.05f;
 
   void TakeDamage(float damage);
   // The next waypoint of the back-and-forth patrol.

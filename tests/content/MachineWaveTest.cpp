@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "content/BattleScene.h"
@@ -86,10 +87,17 @@ TEST_F(MachineWaveTest, AComposedWaveOfEveryKindIsWonWhenEveryCountedEnemyIsKill
 
   // Long enough for the tank to reach its lane, the aeroplane to make its pass and the boat
   // to land its soldiers.
-  world.Advance(40.f);
+  std::set<int> stoodAt;
+  for (int frame = 0; frame < 40 * 60; ++frame) {
+    world.Frame();
+    for (auto* tank : Object::FindObjectsOfType<game::TankEnemy>()) {
+      if (!tank->IsMoving()) stoodAt.insert(tank->currentMovePointIndex);
+    }
+  }
   auto tanks = Object::FindObjectsOfType<game::TankEnemy>();
   ASSERT_EQ(tanks.size(), 1u) << "one tank at a time";
   EXPECT_LT(tanks[0]->transform().position().z, 40.f) << "drove to its lane";
+  EXPECT_GE(stoodAt.size(), 2u) << "and drove on along it";
   EXPECT_FALSE(world.Logged("TankEnemy:"));
   EXPECT_FALSE(world.Logged("PlaneEnemy:"));
   EXPECT_FALSE(world.Logged("BoatMover"));
