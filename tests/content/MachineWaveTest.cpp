@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 
 #include "content/BattleScene.h"
@@ -87,17 +87,20 @@ TEST_F(MachineWaveTest, AComposedWaveOfEveryKindIsWonWhenEveryCountedEnemyIsKill
 
   // Long enough for the tank to reach its lane, the aeroplane to make its pass and the boat
   // to land its soldiers.
-  std::set<int> stoodAt;
+  // Where along the lane the tank stood still, west to east.
+  float westmost = 1e9f, eastmost = -1e9f;
   for (int frame = 0; frame < 40 * 60; ++frame) {
     world.Frame();
     for (auto* tank : Object::FindObjectsOfType<game::TankEnemy>()) {
-      if (!tank->IsMoving()) stoodAt.insert(tank->currentMovePointIndex);
+      if (tank->IsMoving()) continue;
+      westmost = std::min(westmost, tank->transform().position().x);
+      eastmost = std::max(eastmost, tank->transform().position().x);
     }
   }
   auto tanks = Object::FindObjectsOfType<game::TankEnemy>();
   ASSERT_EQ(tanks.size(), 1u) << "one tank at a time";
   EXPECT_LT(tanks[0]->transform().position().z, 40.f) << "drove to its lane";
-  EXPECT_GE(stoodAt.size(), 2u) << "and drove on along it";
+  EXPECT_GT(eastmost - westmost, 10.f) << "and drove on along it, waypoint to waypoint";
   EXPECT_FALSE(world.Logged("TankEnemy:"));
   EXPECT_FALSE(world.Logged("PlaneEnemy:"));
   EXPECT_FALSE(world.Logged("BoatMover"));
