@@ -126,6 +126,9 @@ void BuildPlane(GameObject& root) {
   // the coast and the player may stand at any of four positions.
   plane->flySpeed = 16.f;
   plane->rotationSpeed = 2.f;
+  // The nose follows the dive quickly, so that a plane shot down over the beach comes down
+  // there rather than gliding out of sight.
+  plane->fallRotationSpeed = 40.f;
   plane->fireRate = 0.15f;
   plane->attackRange = 14.f;
   plane->scatterRange = 3.f;
@@ -154,7 +157,7 @@ void BuildBoat(GameObject& root) {
   boat->invisibilityLine = true;
   boat->CountEnemy = 5;
   for (engine::Transform* seat : models::LandingBoat(root.transform(), 6)) boat->BoatSoldiresPlace.emplace_back(seat);
-  // The bow wave.
+  // Its engine's exhaust.
   models::SmokeTrail(root.transform(), 0.6f);
 }
 

@@ -146,6 +146,26 @@ TEST_F(MachineWaveTest, LeftAloneTheComposedWaveEndsInDefeat) {
   EXPECT_GT(Queued("Light Tank") + Queued("Airplane"), 0);
 }
 
+TEST_F(MachineWaveTest, AnAeroplaneShotDownOverTheBeachComesDownThere) {
+  Open(3);
+  Compose({{"Airplane", 1.f}});
+  world.Advance(9.f);  // in from the sea and diving at the positions
+  auto planes = Object::FindObjectsOfType<game::PlaneEnemy>();
+  ASSERT_EQ(planes.size(), 1u);
+  engine::Ref<game::PlaneEnemy> plane(*planes[0]);
+  const glm::vec3 hit = plane->transform().position();
+  EXPECT_GT(hit.y, 10.f);
+  plane->TakeDamage(1000.f);
+  glm::vec3 last = hit;
+  for (int i = 0; i < 20 * 60 && plane; ++i) {
+    last = plane->transform().position();
+    world.Frame();
+  }
+  EXPECT_FALSE(plane) << "crashed and removed";
+  EXPECT_LT(glm::length(glm::vec2(last.x - hit.x, last.z - hit.z)), 60.f) << "not gliding out of sight";
+  EXPECT_NE(engine::GameObject::Find("Explosion"), nullptr) << "its explosion burns on";
+}
+
 TEST_F(MachineWaveTest, TheBossWaveHoldsOnlyTheIroncladAndIsWonWhenItDies) {
   Open(20);
   world.Advance(2.1f);
