@@ -133,6 +133,27 @@ TEST_F(PlaneEnemyTest, ItsShotsScatterOnTheGroundAroundThePlayer) {
   EXPECT_EQ(flying[0]->damage, 2);
 }
 
+TEST_F(PlaneEnemyTest, AShotWithItsFlashPlaysOneBurstOfItsSoundsAtATime) {
+  field.Line("PlanePath1", "Untagged", {{0, 15, 3}, {0, 15, -40}});
+  const engine::Template flash{"Flash", [](engine::GameObject&) {}};
+  engine::GameObject& root = engine::GameObject::Create("Plane", nullptr, false);
+  auto* plane = root.AddComponent<PlaneEnemy>();
+  plane->bulletTemplate = &content::templates::EnemyBullet();
+  plane->muzzleFlashTemplate = &flash;
+  plane->fireRate = 0.05f;  // shots come faster than a burst lasts
+  plane->flySpeed = 0.1f;
+  const auto& clips = content::templates::SoldierCries();
+  plane->shootSound = {clips[1], clips[2]};
+  root.SetActive(true);
+  root.transform().LookAt({0, 15, -40});
+  world.Advance(0.3f);
+  const auto first = Sounds().Starts(clips[1]->name);
+  const auto second = Sounds().Starts(clips[2]->name);
+  ASSERT_EQ(first.size(), 2u) << "a burst every 0.2 s, not one per shot";
+  ASSERT_GE(second.size(), 1u);
+  EXPECT_NEAR(second[0].time - first[0].time, 0.1, 0.02) << "one after another";
+}
+
 TEST_F(PlaneEnemyTest, ShotDownItReportsAtOnceDivesExplodesAndIsRemoved) {
   field.Line("PlanePath1", "Untagged", {{0, 20, 60}, {40, 20, 60}});
   engine::GameObject& ground = engine::GameObject::Create("Ground", nullptr, false);

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "game/audio/SoundManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestWorld.h"
 #include "tests/game/enemies/MachineFixture.h"
@@ -20,6 +23,7 @@ class TankEnemyTest : public ::testing::Test {
   MachineField field;
 
   int Damage() const { return 1000 - field.line.gm->stronghold[0].Health; }
+  engine::NullAudioBackend& Sounds() { return *engine::AudioSystem::Current().recording(); }
 
   engine::GameObject& Bomb(glm::vec3 at) {
     engine::GameObject& zone = engine::GameObject::Create("Blast", nullptr, false);
@@ -202,6 +206,33 @@ TEST_F(TankEnemyTest, EngineSoundAndTracksRunOnlyWhileDriving) {
   const float stopped = renderer->material->mainTextureOffset.y;
   world.Advance(1.f);
   EXPECT_EQ(renderer->material->mainTextureOffset.y, stopped);
+}
+
+TEST_F(TankEnemyTest, FollowsTheEffectsSwitchAndSoundsItsShotWithTheFlash) {
+  field.Points("TankPath1", {{0, 0, 50}});
+  engine::GameObject& sounds = engine::GameObject::Create("Sounds", nullptr, false);
+  auto* manager = sounds.AddComponent<game::SoundManager>();
+  manager->source = sounds.AddComponent<engine::AudioSource>();
+  manager->TankShot = content::templates::SoldierCries()[2];
+  sounds.SetActive(true);
+  world.Frame();
+  const engine::Template flash{"Flash", [](engine::GameObject&) {}};
+  for (bool effects : {false, true}) {
+    manager->EffectSound = effects;
+    TankEnemy& tank = field.Tank({0, 0, 50}, 0.f);
+    EXPECT_EQ(tank.GetComponent<engine::AudioSource>()->mute, !effects);
+    const size_t before = Sounds().Starts(manager->TankShot->name).size();
+    world.Frame();
+    EXPECT_EQ(Sounds().Starts(manager->TankShot->name).size(), before) << "no flash template, no shot sound";
+    tank.muzzleFlashTemplate = &flash;
+    tank.fireCooldown = 0.f;
+    world.Frame();
+    EXPECT_EQ(Sounds().Starts(manager->TankShot->name).size(), before + (effects ? 1u : 0u));
+    EXPECT_NE(engine::GameObject::Find("Flash(Clone)"), nullptr);
+    world.Advance(1.1f);
+    EXPECT_EQ(engine::GameObject::Find("Flash(Clone)"), nullptr) << "the flash goes after a second";
+    engine::Object::DestroyImmediate(tank.gameObject());
+  }
 }
 
 }  // namespace
