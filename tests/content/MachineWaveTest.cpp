@@ -10,6 +10,7 @@
 #include "engine/testing/TestWorld.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
+#include "game/enemies/Bullet.h"
 #include "game/enemies/BoatMover.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PlaneEnemy.h"
@@ -54,6 +55,15 @@ class MachineWaveTest : public ::testing::Test {
       if (stat.enemyName == name) return stat;
     }
     throw std::runtime_error("no row " + name);
+  }
+
+  // Shots a pool has handed out: a bullet keeps its shooter once fired.
+  static int Fired(game::ObjectPool& pool, game::ShooterType shooter) {
+    int fired = 0;
+    for (const auto& copy : pool.pool) {
+      if (auto* bullet = copy ? copy->GetComponent<game::Bullet>() : nullptr) fired += bullet->shooterType == shooter;
+    }
+    return fired;
   }
 
   int StrongholdHealth() const {
@@ -104,7 +114,10 @@ TEST_F(MachineWaveTest, AComposedWaveOfEveryKindIsWonWhenEveryCountedEnemyIsKill
   EXPECT_FALSE(world.Logged("TankEnemy:"));
   EXPECT_FALSE(world.Logged("PlaneEnemy:"));
   EXPECT_FALSE(world.Logged("BoatMover"));
-  EXPECT_EQ(Object::FindObjectsOfType<game::PlaneEnemy>().size(), 1u);
+  auto planes = Object::FindObjectsOfType<game::PlaneEnemy>();
+  ASSERT_EQ(planes.size(), 1u);
+  EXPECT_GT(Fired(planes[0]->bulletPool(), game::ShooterType::Airplane), 0) << "strafed the positions";
+  EXPECT_GT(Fired(tanks[0]->bulletPool(), game::ShooterType::Tank), 0) << "shelled them";
   auto boats = Object::FindObjectsOfType<game::BoatMover>();
   ASSERT_EQ(boats.size(), 1u);
   EXPECT_TRUE(boats[0]->IsStoped);
