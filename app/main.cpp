@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/MachineShowcase.h"
 #include "content/SandboxScene.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/SoundLibrary.h"
@@ -19,6 +20,7 @@
 #include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/curl/CurlBackend.h"
 #include "engine/platform/Application.h"
@@ -50,7 +52,10 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                         else ~/.local/share/qorvex)
   --scene NAME         open this scene after the main menu (default: the menu
                        itself, MainMenu, in a window and Battle headless;
-                       "sandbox" is the renderer's showcase on its own)
+                       "sandbox" is the renderer's showcase on its own,
+                       "machines" the enemy's machines up close)
+  --wave N             play wave N: stores it as the wave to play (a debug aid; it
+                       changes the saved progress in the data directory)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
@@ -80,6 +85,7 @@ struct Options {
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
+  std::optional<int> wave;
 };
 
 // "A-B" or "A" as a range of wave numbers.
@@ -134,6 +140,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     } else if (arg == "--seed") {
       if (!value(number) || number < 0) return 2;
       options.seed = static_cast<uint64_t>(number);
+    } else if (arg == "--wave") {
+      if (!value(number) || number < 1 || number != static_cast<int>(number)) {
+        std::fputs("qorvex: --wave needs a wave number from 1\n", stderr);
+        return 2;
+      }
+      options.wave = static_cast<int>(number);
     } else if (arg == "--export-sounds") {
       if (i + 1 >= argc) {
         std::fputs("qorvex: --export-sounds needs a folder\n", stderr);
@@ -187,10 +199,19 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
+// The battle opens at the stored wave unless that one was already won.
+void StoreWave(int wave) {
+  engine::Prefs& prefs = engine::Prefs::Current();
+  prefs.SetInt("LastWave", wave);
+  if (prefs.GetInt("LastWave_Completed", 0) >= wave) prefs.SetInt("LastWave_Completed", wave - 1);
+  prefs.Save();
+  engine::Log::Info("Starting at wave {}", wave);
+}
+
 bool OpenGame(const std::string& scene, bool inBackground = false) {
-  if (scene != "sandbox") return content::StartGame(scene, inBackground);
+  if (scene != "sandbox" && scene != "machines") return content::StartGame(scene, inBackground);
   engine::SceneManager::ClearBuildList();
-  engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
+  engine::SceneManager::AddScene(scene, scene == "sandbox" ? content::BuildSandboxScene : content::BuildMachineShowcase);
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;
@@ -339,6 +360,7 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
   engine::net::UseCurl();
+  if (options.wave) StoreWave(*options.wave);
 
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;

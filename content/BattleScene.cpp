@@ -4,6 +4,7 @@
 
 #include "content/EnemyCatalog.h"
 #include "content/PlayerArsenal.h"
+#include "content/MachineRoutes.h"
 #include "content/SoldierBattlefield.h"
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
@@ -46,16 +47,13 @@ void Coast() {
   ground.transform().SetPosition({0.f, -0.5f, 40.f});
   ground.AddComponent<engine::BoxCollider>()->size = {200.f, 1.f, 120.f};
 
-  // Soldiers land at the waterline and walk up; tanks come from the flanks, planes from the sea.
+  // Soldiers land at the waterline and walk up; the machines' points are laid out on their own.
   // Points stand a little more than the free-point test's 2 m above the sand, so that the test
   // sees the enemies already there rather than the ground; arrivals drop onto the beach.
   constexpr float y = 2.05f;
   SpawnPoints("SoldierSpawnPoints", {{-30, y, 75, 180}, {-18, y, 78, 180}, {-6, y, 76, 180}, {6, y, 77, 180},
                                      {18, y, 75, 180}, {30, y, 78, 180}});
-  SpawnPoints("TankSpawnPoints", {{-60, y, 70, 150}, {60, y, 70, 210}});
-  SpawnPoints("PlaneSpawnPoints", {{-80, 40, 160, 200}, {80, 45, 160, 160}});
-  SpawnPoints("BoatSpawnPoints", {{-25, y, 130, 180}, {25, y, 130, 180}});
-  SpawnPoints("BossSpawnPoints", {{0, y, 80, 180}});
+  LayMachineRoutes();
 
   GameObject& player = GameObject::Create("Player");
   player.tag = "Player";
