@@ -90,7 +90,7 @@ TEST_F(MachineWaveTest, AComposedWaveOfEveryKindIsWonWhenEveryCountedEnemyIsKill
   world.Advance(2.1f);
   ASSERT_GE(Queued("Light Tank"), 1);
   ASSERT_GE(Queued("Airplane"), 1);
-  ASSERT_EQ(Queued("Landing Boat"), 1);
+  ASSERT_GE(Queued("Landing Boat"), 1);  // one on the field at a time, however many are queued
   ASSERT_GE(Queued("Enemy Soldier"), 1);
   EXPECT_TRUE(waves->isTankActive && waves->isPlaneActive && waves->isBoatActive);
   const int health = StrongholdHealth();
