@@ -348,6 +348,8 @@ void Animator::Advance(float deltaTime) {
     }
     if (taken) {
       consumed.insert(triggers.begin(), triggers.end());
+      // What a motionless state holds is the pose the old one ended in.
+      if (i == 0 && !data.states[static_cast<size_t>(taken->to)].motion) Pose();
       if (!SendEvents(i) || !Exit(i) || !Enter(i, taken->to, 0.0, taken->data->duration)) return;
     } else if (!CallHooks(i, [&](StateMachineBehaviour& h, const AnimatorStateInfo& info) { h.OnStateUpdate(*this, info, i); })) {
       return;
@@ -447,7 +449,14 @@ void Animator::Pose() {
   const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
     if (state < 0) return;
     const AnimatorState& s = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-    if (!s.motion) return;
+    if (!s.motion) {
+      // A state without a motion holds the pose the first layer last wrote (a body lying
+      // where its fall ended).
+      if (layer == 0) {
+        for (size_t b = 0; b < bindings_.size(); ++b) out[b] = bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest;
+      }
+      return;
+    }
     const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
     const std::vector<int>& map = layers_[static_cast<size_t>(layer)].bindingOfCurve[static_cast<size_t>(state)];
     for (size_t c = 0; c < map.size(); ++c) {

@@ -126,17 +126,20 @@ TEST_F(MotionTest, EventsFireOnceEachTimeTheirTimeIsPassed) {
   EXPECT_EQ(heard, (std::vector<std::string>{"end@0", "start@0", "middle@3"}));
 }
 
-TEST_F(MotionTest, OneShotEventsFireOnceAfterTheEnd) {
+TEST_F(MotionTest, AOneShotFiresItsEventOnceAndAStateWithoutMotionHoldsThePose) {
   auto c = std::make_shared<AnimatorController>();
   engine::AnimatorLayer base{.name = "Base"};
-  base.states = {{"Die", "", 1.f, false}};
+  base.states = {{"Die", "", 1.f, false}, {"Dead", "", 1.f, true}};
   auto clip = std::make_shared<AnimationClip>();
-  clip->Position("Leg", 0.f, {0.f, 0.f, 0.f}).Event(1.f, "fell");
+  clip->Position("Leg", 0.f, {0.f, 0.f, 0.f}).Position("Leg", 1.f, {0.f, 0.f, 5.f}).Event(1.f, "fell");
   base.states[0].motion = clip;
+  base.transitions = {{"Die", "Dead", {}, true, 1.f}};
   c->layers = {base};
   animator->SetController(c);
   for (int i = 0; i < 30; ++i) world.Frame(0.1f);
   EXPECT_EQ(heard, (std::vector<std::string>{"fell@0"}));
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Dead");
+  EXPECT_NEAR(leg.localPosition().z, 5.f, 1e-5f);
 }
 
 TEST_F(MotionTest, ATransitionBlendsOverItsDuration) {
