@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/SandboxScene.h"
+#include "content/kit/FigureScene.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
@@ -47,7 +48,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
   --scene NAME         open this scene after the main menu (default: Battle;
-                       "sandbox" is the renderer's showcase on its own)
+                       "sandbox" is the renderer's showcase on its own, "figures"
+                       the figure kit playing its motions)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
@@ -180,9 +182,9 @@ constexpr float kStep = 1.0f / 60.0f;
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
 bool OpenGame(const std::string& scene) {
-  if (scene != "sandbox") return content::StartGame(scene);
+  if (scene != "sandbox" && scene != "figures") return content::StartGame(scene);
   engine::SceneManager::ClearBuildList();
-  engine::SceneManager::AddScene("sandbox", content::BuildSandboxScene);
+  engine::SceneManager::AddScene(scene, scene == "figures" ? content::kit::BuildFigureScene : content::BuildSandboxScene);
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;

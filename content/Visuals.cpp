@@ -1,5 +1,7 @@
 #include "content/Visuals.h"
 
+#include "content/kit/Figure.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,10 +37,6 @@ std::shared_ptr<Material> Steel() {
 std::shared_ptr<Material> Wood() {
   static std::shared_ptr<Material> m;
   return Cached(m, {0.38f, 0.27f, 0.16f, 1.f}, "Wood");
-}
-std::shared_ptr<Material> Skin() {
-  static std::shared_ptr<Material> m;
-  return Cached(m, {0.80f, 0.62f, 0.50f, 1.f}, "Skin");
 }
 
 }  // namespace
@@ -106,23 +104,7 @@ engine::GameObject& Sea(glm::vec3 centre, float width, float depth) {
 }
 
 engine::GameObject& SoldierFigure(engine::Transform& parent, Side side) {
-  static std::shared_ptr<Material> enemy, defender, enemyHelmet, defenderHelmet;
-  const bool isEnemy = side == Side::Enemy;
-  // Field grey against khaki, so that friend and foe read apart at a distance.
-  auto uniform = isEnemy ? Cached(enemy, {0.42f, 0.45f, 0.42f, 1.f}, "FieldGrey")
-                         : Cached(defender, {0.52f, 0.46f, 0.31f, 1.f}, "Khaki");
-  auto helmet = isEnemy ? Cached(enemyHelmet, {0.30f, 0.32f, 0.30f, 1.f}, "EnemyHelmet")
-                        : Cached(defenderHelmet, {0.33f, 0.34f, 0.24f, 1.f}, "Helmet");
-  static const auto body = Mesh::Capsule(0.3f, 1.45f, 12, 4);
-  static const auto head = Mesh::Sphere(0.16f, 12, 8);
-  static const auto dome = Mesh::Sphere(0.21f, 12, 5);
-  static const auto rifle = Mesh::Box({0.06f, 0.07f, 1.1f});
-  engine::GameObject& figure = engine::GameObject::Create("Figure", &parent);
-  Solid("Body", body, uniform, {0.f, 0.78f, 0.f}, &figure.transform());
-  Solid("Head", head, Skin(), {0.f, 1.62f, 0.f}, &figure.transform());
-  Solid("Helmet", dome, helmet, {0.f, 1.72f, 0.f}, &figure.transform()).transform().SetLocalScale({1.1f, 0.55f, 1.15f});
-  Solid("Rifle", rifle, Wood(), {0.26f, 1.2f, 0.3f}, &figure.transform());
-  return figure;
+  return kit::BuildFigure(parent, {side == Side::Enemy ? kit::Uniform::Attacker : kit::Uniform::Defender, kit::Arms::Rifle, false});
 }
 
 void Bunker(engine::Transform& parent) {

@@ -30,7 +30,7 @@ void Daylight(float sunPitch, float sunYaw);
 engine::GameObject& Sea(glm::vec3 centre, float width, float depth);
 
 enum class Side { Enemy, Defender };
-// A soldier's figure (body, head, helmet, rifle) with its feet at the parent's origin.
+// A rifleman of the kit (content/kit/Figure.h) with its feet at the parent's origin.
 engine::GameObject& SoldierFigure(engine::Transform& parent, Side side);
 // A concrete firing position whose front wall faces +Z, its floor at the parent's origin.
 void Bunker(engine::Transform& parent);
