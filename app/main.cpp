@@ -256,7 +256,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   // Links open in the player's browser; a screenshot run (tests, CI) only records them.
   engine::Application::SetLaunchesOpener(!capture);
   const long frameLimit = options.frames.value_or(capture ? 60 : -1);
-  std::vector<double> frameTimes;
+  std::vector<double> frameTimes, drawCalls, triangles;
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
@@ -272,6 +272,8 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
     engine.Frame(capture ? kStep : measured);
+    drawCalls.push_back(renderer.stats().drawCalls);
+    triangles.push_back(renderer.stats().triangles);
     ++frame;
     if (capture && frame == frameLimit) {
       glm::ivec2 size;
@@ -287,8 +289,10 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms\n", frame,
-              engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99));
+  std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms, "
+              "draw calls %.0f, triangles %.0f (medians)\n",
+              frame, engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),
+              Percentile(drawCalls, 0.5), Percentile(triangles, 0.5));
   return 0;
 }
 #endif

@@ -7,10 +7,12 @@
 #include "content/Visuals.h"
 #include "content/kit/Clips.h"
 #include "content/kit/Figure.h"
+#include "content/kit/Icons.h"
 #include "content/kit/Palette.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Overlay.h"
 
 namespace content::kit {
 namespace {
@@ -43,6 +45,20 @@ void Place(const FigureStyle& style, const engine::AnimationClipPtr& clip, glm::
   animator->Play(clip->name, 0, phase);
 }
 
+// The display's icons along the top, in the palette's colours.
+class IconStrip : public engine::Behaviour {
+ public:
+  void Update() override {
+    using content::kit::icons::Icon;
+    const glm::vec4 colours[] = {palette::kPaper, palette::kDanger, palette::kAccent, palette::kGood};
+    for (int i = 0; i <= static_cast<int>(Icon::Star); ++i) {
+      const float x = 20.f + 72.f * static_cast<float>(i);
+      engine::Overlay::DrawRect({x - 4.f, 16.f, 64.f, 64.f}, palette::kInk);
+      engine::Overlay::DrawTexture({x, 20.f, 56.f, 56.f}, icons::Make(static_cast<Icon>(i), 64, colours[i % 4]));
+    }
+  }
+};
+
 }  // namespace
 
 void BuildFigureScene() {
@@ -53,6 +69,7 @@ void BuildFigureScene() {
   camera.transform().SetEulerAngles({8.f, 180.f, 0.f});
   camera.AddComponent<engine::Camera>()->nearClipPlane = 0.1f;
   camera.AddComponent<engine::AudioListener>();
+  camera.AddComponent<IconStrip>();
   visuals::Solid("Ground", engine::Mesh::Plane(80.f, 40.f, 1), Paint("KitSand", palette::kSand), {0.f, 0.f, 0.f});
 
   namespace c = clips;
