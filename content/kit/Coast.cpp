@@ -46,15 +46,11 @@ GameObject& Piece(const char* name, MeshPtr mesh, engine::Transform* parent, glm
   return go;
 }
 
-const engine::Mesh& Pillow() {
-  static const auto mesh = engine::Mesh::Sphere(1.f, 6, 3);
-  return *mesh;
-}
-
 void Bag(Shape& s, glm::vec3 at, float yaw, float shade) {
   // A filled bag: a low box with squashed ends.
+  // A filled bag: a low block narrowing to its top, twelve triangles (there are thousands).
   const glm::vec4 c = Shade(pal::kSandbag, shade);
-  s.Add(Pillow(), at, {0.27f, 0.085f, 0.16f}, c, {0.f, yaw, 0.f});
+  s.Tapered(at - glm::vec3(0.f, 0.085f, 0.f), {0.54f, 0.3f}, {0.42f, 0.2f}, 0.17f, c, {0.f, yaw, 0.f});
 }
 
 void Wall(Shape& s, glm::vec3 centre, float width, int rows, uint32_t seed) {
@@ -65,7 +61,7 @@ void Wall(Shape& s, glm::vec3 centre, float width, int rows, uint32_t seed) {
     const float offset = (row % 2) * 0.25f;
     for (int i = 0; i < n; ++i) {
       const float x = -0.5f * width + 0.25f + offset + 0.5f * static_cast<float>(i);
-      Bag(s, centre + glm::vec3(x, 0.07f + 0.15f * static_cast<float>(row), dice.Range(-0.02f, 0.02f)),
+      Bag(s, centre + glm::vec3(x, 0.085f + 0.17f * static_cast<float>(row), dice.Range(-0.02f, 0.02f)),
           dice.Range(-6.f, 6.f), dice.Range(0.85f, 1.08f));
     }
   }
@@ -155,7 +151,7 @@ void BarbedWire(glm::vec3 from, glm::vec3 to) {
     s.Box(p + glm::vec3(0.f, 0.5f, 0.f), {0.06f, 1.15f, 0.06f}, pal::kTimber, {0.f, yaw + 90.f, -28.f});
     if (i + 1 == posts) break;
     const glm::vec3 q = from + span * (static_cast<float>(i + 1) / static_cast<float>(posts - 1));
-    for (float h : {0.3f, 0.62f, 0.9f}) {
+    for (float h : {0.38f, 0.85f}) {
       // Each strand sags to the middle of the span, and is coiled there a little.
       const glm::vec3 a = p + glm::vec3(0.f, h, 0.f), b = q + glm::vec3(0.f, h, 0.f);
       const glm::vec3 mid = 0.5f * (a + b) + glm::vec3(0.f, -0.08f - dice.Range(0.f, 0.06f), 0.f);
@@ -164,10 +160,8 @@ void BarbedWire(glm::vec3 from, glm::vec3 to) {
         const float pitch = -glm::degrees(std::asin(d.y / glm::length(d)));
         s.Box(0.5f * (u + v), {0.015f, 0.015f, glm::length(d)}, pal::kWire, {pitch, yaw, 0.f});
       }
-      for (int k = 0; k < 3; ++k) {
-        const glm::vec3 barb = glm::mix(a, b, 0.25f * static_cast<float>(k + 1));
-        s.Box(barb, {0.08f, 0.012f, 0.012f}, pal::kWire, {0.f, yaw + 45.f, 35.f});
-      }
+      const glm::vec3 barb = glm::mix(a, b, 0.3f);
+      s.Box(barb, {0.1f, 0.012f, 0.012f}, pal::kWire, {0.f, yaw + 45.f, 35.f});
     }
   }
   GameObject& go = Piece("BarbedWire", s.Build(), nullptr);
@@ -219,7 +213,7 @@ void Clouds(uint32_t seed) {
     for (int puff = 0; puff < 5; ++puff) {
       const glm::vec3 p = centre + glm::vec3(dice.Range(-1.4f, 1.4f) * size, dice.Range(0.f, 0.3f) * size, dice.Range(-0.4f, 0.4f) * size);
       const float r = size * dice.Range(0.5f, 0.9f);
-      s.Ball(p, {r, r * 0.55f, r * 0.8f}, glm::vec4(1.f), 7, 4);
+      s.Ball(p, {r, r * 0.55f, r * 0.8f}, glm::vec4(1.f), 6, 3);
     }
   }
   static const auto white = [] {

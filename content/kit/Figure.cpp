@@ -67,7 +67,7 @@ void Torso(Shape& s, const FigureStyle& style) {
   const Colours c = ColoursOf(style);
   s.Tapered({0.f, -0.04f, 0.f}, {0.37f, 0.23f}, {0.44f, 0.25f}, 0.55f, c.tunic);
   s.Box({0.f, 0.52f, 0.f}, {0.2f, 0.06f, 0.17f}, c.tunic);  // collar
-  for (float x : {-0.22f, 0.22f}) s.Ball({x, 0.47f, 0.f}, {0.08f, 0.07f, 0.09f}, c.tunic, 6, 4);
+  for (float x : {-0.22f, 0.22f}) s.Box({x, 0.46f, 0.f}, {0.14f, 0.12f, 0.18f}, c.tunic);  // shoulders
   s.Box({0.f, 0.34f, 0.128f}, {0.03f, 0.3f, 0.01f}, c.trousers);  // button strip
   if (style.uniform == Uniform::Defender) {
     // Crossed webbing straps and a small pack.
@@ -106,7 +106,7 @@ void Head(Shape& s, const FigureStyle& style) {
     s.Ball({0.f, 0.3f, 0.f}, {0.125f, 0.08f, 0.135f}, c.helmet, 8, 4);
   } else {
     // The coal-scuttle helmet: a deep dome flaring over the ears and neck.
-    s.Ball({0.f, 0.27f, 0.f}, {0.14f, 0.12f, 0.15f}, c.helmet, 8, 5);
+    s.Ball({0.f, 0.27f, 0.f}, {0.14f, 0.12f, 0.15f}, c.helmet, 7, 4);
     s.Tapered({0.f, 0.18f, -0.01f}, {0.3f, 0.33f}, {0.27f, 0.29f}, 0.09f, c.helmet);
   }
 }
