@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "content/MachineShowcase.h"
 #include "content/SandboxScene.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/kit/FigureScene.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
@@ -53,7 +55,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --scene NAME         open this scene after the main menu (default: the menu
                        itself, MainMenu, in a window and Battle headless;
                        "sandbox" is the renderer's showcase on its own,
-                       "machines" the enemy's machines up close)
+                       "machines" the enemy's machines up close, "figures"
+                       the figure kit playing its motions)
   --wave N             play wave N: stores it as the wave to play (a debug aid; it
                        changes the saved progress in the data directory)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
@@ -208,10 +211,19 @@ void StoreWave(int wave) {
   engine::Log::Info("Starting at wave {}", wave);
 }
 
+// Showcases that open on their own, outside the game's scene list.
+std::function<void()> ShowcaseBuilder(const std::string& scene) {
+  if (scene == "sandbox") return content::BuildSandboxScene;
+  if (scene == "machines") return content::BuildMachineShowcase;
+  if (scene == "figures") return content::kit::BuildFigureScene;
+  return nullptr;
+}
+
 bool OpenGame(const std::string& scene, bool inBackground = false) {
-  if (scene != "sandbox" && scene != "machines") return content::StartGame(scene, inBackground);
+  const std::function<void()> showcase = ShowcaseBuilder(scene);
+  if (!showcase) return content::StartGame(scene, inBackground);
   engine::SceneManager::ClearBuildList();
-  engine::SceneManager::AddScene(scene, scene == "sandbox" ? content::BuildSandboxScene : content::BuildMachineShowcase);
+  engine::SceneManager::AddScene(scene, showcase);
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;
@@ -283,7 +295,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   // Links open in the player's browser; a screenshot run (tests, CI) only records them.
   engine::Application::SetLaunchesOpener(!capture);
   const long frameLimit = options.frames.value_or(capture ? 60 : -1);
-  std::vector<double> frameTimes;
+  std::vector<double> frameTimes, drawCalls, triangles;
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
@@ -301,6 +313,8 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
     engine.Frame(capture ? kStep : measured);
+    drawCalls.push_back(renderer.stats().drawCalls);
+    triangles.push_back(renderer.stats().triangles);
     ++frame;
     if (capture && frame == frameLimit) {
       glm::ivec2 size;
@@ -325,9 +339,9 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms, "
-              "longest frame while loading %.1f ms\n",
+              "longest frame while loading %.1f ms, draw calls %.0f, triangles %.0f (medians)\n",
               frame, engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),
-              longestLoadFrame);
+              longestLoadFrame, Percentile(drawCalls, 0.5), Percentile(triangles, 0.5));
   return 0;
 }
 #endif

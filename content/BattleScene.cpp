@@ -9,6 +9,7 @@
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/kit/Coast.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -87,17 +88,32 @@ void Scenery() {
   visuals::Solid("Beach", terrain, sand, {0.f, 0.f, 40.f});
   visuals::Sea({0.f, -0.4f, 292.f}, 520.f, 400.f);
 
-  for (float x : {-15.f, -5.f, 5.f, 15.f}) {
+  // The positions' numbers: the rifle (1) at -5, the machine gun (2) at -15, the cannon (3) at 5,
+  // the sniper (4) at 15.
+  for (auto [x, number] : {std::pair{-15.f, 2}, std::pair{-5.f, 1}, std::pair{5.f, 3}, std::pair{15.f, 4}}) {
     GameObject& bunker = GameObject::Create("Bunker");
     bunker.transform().SetPosition({x, 0.f, 0.2f});
-    visuals::Bunker(bunker.transform());
+    visuals::Bunker(bunker.transform(), number);
   }
+  // The front line: a trench just past the wall, wire across the beach with gaps to run through,
+  // chalk headlands closing the bay, foam where the sea meets the sand, clouds.
+  kit::coast::Trench(7.2f, 44.f);
+  for (float z : {19.f, 33.f, 47.f}) {
+    const float shift = z == 33.f ? 7.f : 0.f;
+    for (float x = -46.f + shift; x < 40.f; x += 14.f) kit::coast::BarbedWire({x, 0.f, z}, {x + 9.f, 0.f, z + 0.6f});
+  }
+  kit::coast::Headland({-108.f, -0.5f, 104.f}, 16.f, 3);
+  kit::coast::Headland({112.f, -0.5f, 98.f}, 18.f, 8);
+  kit::coast::Foam(88.5f, -0.3f, 240.f);
+  kit::coast::Clouds(5);
 
   GameObject& eye = GameObject::Create("Main Camera", &GameObject::Find("Player")->transform());
   eye.tag = "MainCamera";
   // Standing at the parapet: a little above the position's mark, looking down the beach.
-  eye.transform().SetLocalPosition({0.f, 0.35f, -0.3f});
-  eye.transform().SetLocalEulerAngles({2.f, 0.f, 0.f});
+  // Leaning on the parapet: close enough to the wall that it only frames the lower edge of the
+  // view, with the beach filling the middle.
+  eye.transform().SetLocalPosition({0.f, 0.45f, 1.3f});
+  eye.transform().SetLocalEulerAngles({3.f, 0.f, 0.f});
   eye.AddComponent<engine::Camera>()->fieldOfView = 55.f;
   eye.AddComponent<engine::AudioListener>();
 }

@@ -6,6 +6,8 @@
 #include "content/Layers.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/kit/Clips.h"
+#include "content/kit/Figure.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
@@ -35,19 +37,51 @@ void DefenderBody(GameObject& defender) {
   body->center = {0.f, -0.65f, 0.f};
 }
 
+// A defender keeps up its own round of aiming, firing, reloading and ducking until "die".
 std::shared_ptr<const engine::AnimatorController> DefenderAnimator() {
   static const auto controller = [] {
+    namespace clips = kit::clips;
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = "Defender";
     c->parameters = {{"die", engine::AnimatorParameter::Type::Trigger}};
     engine::AnimatorLayer layer;
     layer.name = "Base Layer";
-    layer.states = {{"Aim", "", 2.f, true}, {"Die", "die", 1.8f, false}};
-    layer.transitions = {{"", "Die", {{"die"}}}};
+    const auto state = [](std::string name, std::string tag, engine::AnimationClipPtr motion, bool loop) {
+      engine::AnimatorState st{std::move(name), std::move(tag), motion ? motion->length : 1.f, loop};
+      st.motion = std::move(motion);
+      return st;
+    };
+    layer.states = {state("Aim", "", clips::DefenderAim(), true),      state("Fire", "", clips::DefenderFire(), false),
+                    state("Aim2", "", clips::DefenderAim(), false),    state("Fire2", "", clips::DefenderFire(), false),
+                    state("Reload", "", clips::DefenderReload(), false), state("Duck", "", clips::DefenderDuck(), false),
+                    state("Die", "die", clips::DefenderDie(), false),  state("Dead", "die", nullptr, true)};
+    const auto after = [](std::string from, std::string to, float exit, float fade) {
+      engine::AnimatorTransition t{std::move(from), std::move(to), {}, true, exit};
+      t.duration = fade;
+      return t;
+    };
+    engine::AnimatorTransition die{"", "Die", {{"die"}}};
+    die.duration = 0.1f;
+    layer.transitions = {die,
+                         after("Aim", "Fire", 0.75f, 0.05f),
+                         after("Fire", "Aim2", 1.f, 0.1f),
+                         after("Aim2", "Fire2", 0.6f, 0.05f),
+                         after("Fire2", "Reload", 1.f, 0.1f),
+                         after("Reload", "Duck", 1.f, 0.1f),
+                         after("Duck", "Aim", 1.f, 0.1f),
+                         after("Die", "Dead", 1.f, 0.f)};
     c->layers = {std::move(layer)};
     return std::shared_ptr<const engine::AnimatorController>(std::move(c));
   }();
   return controller;
+}
+
+kit::FigureStyle DefenderOfPosition(int index) {
+  switch (index) {
+    case 1: return {kit::Uniform::Defender, kit::Arms::MachineGun, false};
+    case 3: return {kit::Uniform::Defender, kit::Arms::SniperRifle, false};
+    default: return {kit::Uniform::Defender, kit::Arms::Rifle, false};
+  }
 }
 
 GameObject& StoneWall() {
@@ -76,8 +110,10 @@ game::stronghold Position(int index, engine::Transform& display) {
   figure.transform().SetPosition(kPlaces[index]);
   DefenderBody(figure);
   // The figure's feet are an eye height below the position.
-  visuals::SoldierFigure(figure.transform(), visuals::Side::Defender).transform().SetLocalPosition({0.f, -1.6f, 0.f});
-  figure.AddComponent<engine::Animator>()->SetController(DefenderAnimator());
+  kit::BuildFigure(figure.transform(), DefenderOfPosition(index)).transform().SetLocalPosition({0.f, -1.6f, 0.f});
+  auto* animator = figure.AddComponent<engine::Animator>();
+  animator->SetController(DefenderAnimator());
+  animator->Play("Aim", 0, 0.37f * static_cast<float>(index));  // not all in step
   figure.SetActive(index != 0);
   position.Character = &figure;
 

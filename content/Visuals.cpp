@@ -1,5 +1,8 @@
 #include "content/Visuals.h"
 
+#include "content/kit/Coast.h"
+#include "content/kit/Figure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -34,14 +37,6 @@ std::shared_ptr<Material> Cached(std::shared_ptr<Material>& slot, glm::vec4 colo
 std::shared_ptr<Material> Steel() {
   static std::shared_ptr<Material> m;
   return Cached(m, {0.14f, 0.15f, 0.16f, 1.f}, "Steel");
-}
-std::shared_ptr<Material> Wood() {
-  static std::shared_ptr<Material> m;
-  return Cached(m, {0.38f, 0.27f, 0.16f, 1.f}, "Wood");
-}
-std::shared_ptr<Material> Skin() {
-  static std::shared_ptr<Material> m;
-  return Cached(m, {0.80f, 0.62f, 0.50f, 1.f}, "Skin");
 }
 
 }  // namespace
@@ -127,52 +122,12 @@ engine::GameObject& Sea(glm::vec3 centre, float width, float depth) {
 }
 
 engine::GameObject& SoldierFigure(engine::Transform& parent, Side side) {
-  static std::shared_ptr<Material> enemy, defender, enemyHelmet, defenderHelmet;
-  const bool isEnemy = side == Side::Enemy;
-  // Field grey against khaki, so that friend and foe read apart at a distance.
-  auto uniform = isEnemy ? Cached(enemy, {0.42f, 0.45f, 0.42f, 1.f}, "FieldGrey")
-                         : Cached(defender, {0.52f, 0.46f, 0.31f, 1.f}, "Khaki");
-  auto helmet = isEnemy ? Cached(enemyHelmet, {0.30f, 0.32f, 0.30f, 1.f}, "EnemyHelmet")
-                        : Cached(defenderHelmet, {0.33f, 0.34f, 0.24f, 1.f}, "Helmet");
-  static const auto body = Mesh::Capsule(0.3f, 1.45f, 12, 4);
-  static const auto head = Mesh::Sphere(0.16f, 12, 8);
-  static const auto dome = Mesh::Sphere(0.21f, 12, 5);
-  static const auto rifle = Mesh::Box({0.06f, 0.07f, 1.1f});
-  engine::GameObject& figure = engine::GameObject::Create("Figure", &parent);
-  Solid("Body", body, uniform, {0.f, 0.78f, 0.f}, &figure.transform());
-  Solid("Head", head, Skin(), {0.f, 1.62f, 0.f}, &figure.transform());
-  Solid("Helmet", dome, helmet, {0.f, 1.72f, 0.f}, &figure.transform()).transform().SetLocalScale({1.1f, 0.55f, 1.15f});
-  Solid("Rifle", rifle, Wood(), {0.26f, 1.2f, 0.3f}, &figure.transform());
-  return figure;
+  return kit::BuildFigure(parent, {side == Side::Enemy ? kit::Uniform::Attacker : kit::Uniform::Defender, kit::Arms::Rifle, false});
 }
 
-void Bunker(engine::Transform& parent) {
-  static const auto floor = Mesh::Box({7.f, 0.3f, 5.f});
-  static const auto side = Mesh::Box({0.7f, 2.6f, 5.f});
-  static const auto back = Mesh::Box({7.f, 2.6f, 0.6f});
-  static const auto roof = Mesh::Box({7.8f, 0.45f, 3.2f});
-  static const auto post = Mesh::Cylinder(0.14f, 2.4f, 10);
-  Solid("Floor", floor, Concrete(), {0.f, -0.15f, 0.f}, &parent);
-  Solid("Left", side, Concrete(), {-3.2f, 1.1f, 0.f}, &parent);
-  Solid("Right", side, Concrete(), {3.2f, 1.1f, 0.f}, &parent);
-  Solid("Back", back, Concrete(), {0.f, 1.1f, -2.2f}, &parent);
-  Solid("Roof", roof, Concrete(), {0.f, 2.6f, -1.1f}, &parent);
-  Solid("Post", post, Wood(), {-2.6f, 1.2f, 0.4f}, &parent);
-  Solid("Post", post, Wood(), {2.6f, 1.2f, 0.4f}, &parent);
-}
+void Bunker(engine::Transform& parent, int number) { kit::coast::Bunker(parent, number); }
 
-void Sandbags(engine::Transform& parent, float width) {
-  static const auto bag = Mesh::Capsule(0.22f, 0.9f, 10, 3);
-  const int count = std::max(1, static_cast<int>(width / 0.85f));
-  for (int row = 0; row < 2; ++row) {
-    for (int i = 0; i < count - row; ++i) {
-      const float x = (static_cast<float>(i) - static_cast<float>(count - row - 1) * 0.5f) * 0.85f;
-      Solid("Sandbag", bag, SandbagCloth(), {x, 0.2f + 0.38f * static_cast<float>(row), 0.f}, &parent)
-          .transform()
-          .SetLocalEulerAngles({0.f, 0.f, 90.f});
-    }
-  }
-}
+void Sandbags(engine::Transform& parent, float width) { kit::coast::SandbagWall(parent, width, 5); }
 
 void StoneWall(engine::Transform& wall) {
   const glm::vec3 size = wall.lossyScale();

@@ -32,11 +32,12 @@ void Daylight(float sunPitch, float sunYaw);
 engine::GameObject& Sea(glm::vec3 centre, float width, float depth);
 
 enum class Side { Enemy, Defender };
-// A soldier's figure (body, head, helmet, rifle) with its feet at the parent's origin.
+// A rifleman of the kit (content/kit/Figure.h) with its feet at the parent's origin.
 engine::GameObject& SoldierFigure(engine::Transform& parent, Side side);
-// A concrete firing position whose front wall faces +Z, its floor at the parent's origin.
-void Bunker(engine::Transform& parent);
-// A row of sandbags along X, centred at the parent's origin.
+// A concrete firing position whose front wall faces +Z, its floor at the parent's origin, with
+// its number (1 to 4; 0: none) painted on it.
+void Bunker(engine::Transform& parent, int number = 0);
+// A wall of stacked sandbags along X, centred at the parent's origin, 0.8 m high.
 void Sandbags(engine::Transform& parent, float width);
 // The stones of a wall object whose scale is the wall's size (a unit box scaled), its base at
 // the object's origin; the stones keep their grain however long the wall is.

@@ -6,6 +6,8 @@
 #include "content/SoldierCatalog.h"
 #include "content/templates/BulletTemplate.h"
 #include "content/Visuals.h"
+#include "content/kit/Clips.h"
+#include "content/kit/Figure.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
@@ -92,7 +94,7 @@ void BuildSoldier(engine::GameObject& root, int kind) {
   audio->minDistance = 5.f;
   root.AddComponent<engine::Animator>()->SetController(SoldierAnimator());
 
-  visuals::SoldierFigure(root.transform(), visuals::Side::Enemy);
+  kit::BuildFigure(root.transform(), kit::AttackerOfKind(kind));
   engine::GameObject& head = Child(root, "HeadHit", {0.f, 1.62f, 0.f});
   head.tag = "HeadHit";
   head.AddComponent<engine::SphereCollider>()->radius = 0.17f;
@@ -128,40 +130,61 @@ std::shared_ptr<const engine::AnimatorController> SoldierAnimator() {
     engine::AnimatorLayer layer;
     layer.name = "Base Layer";
     layer.defaultState = "Idle";
-    layer.states = {{"Idle", "", 2.f, true},          {"IdleCrouch", "", 2.f, true},   {"Run", "", 0.7f, true},
-                    {"Fire", "", 0.3f, false},        {"FireCrouch", "", 0.3f, false}, {"JumpObstacle", "", 0.9f, false},
-                    {"Die1", "die", 1.6f, false},     {"Die2", "die", 2.f, false},     {"Die3", "die", 1.3f, false},
-                    {"Dead", "die", 1.f, true},       {"Idle_Sit_Boat", "", 2.f, true},
-                    {"JumpDownBoat1", "", 1.2f, false}, {"JumpDownBoat2", "", 1.5f, false}};
+    namespace clips = kit::clips;
+    const auto state = [](std::string name, std::string tag, engine::AnimationClipPtr motion, bool loop) {
+      engine::AnimatorState st{std::move(name), std::move(tag), motion ? motion->length : 1.f, loop};
+      st.motion = std::move(motion);
+      return st;
+    };
+    layer.states = {state("Idle", "", clips::Idle(), true),
+                    state("IdleCrouch", "", clips::Crouch(), true),
+                    state("Run", "", clips::Run(), true),
+                    state("Fire", "", clips::Fire(), false),
+                    state("FireCrouch", "", clips::FireCrouch(), false),
+                    state("JumpObstacle", "", clips::JumpObstacle(), false),
+                    state("Die1", "die", clips::Die1(), false),
+                    state("Die2", "die", clips::Die2(), false),
+                    state("Die3", "die", clips::Die3(), false),
+                    state("Dead", "die", nullptr, true),  // holds where the fall ended
+                    state("Idle_Sit_Boat", "", clips::SitBoat(), true),
+                    state("JumpDownBoat1", "", clips::JumpDownBoat1(), false),
+                    state("JumpDownBoat2", "", clips::JumpDownBoat2(), false)};
     const auto when = [](std::string parameter, Mode mode = Mode::If) {
       return AnimatorCondition{std::move(parameter), mode, 0.f};
     };
-    const auto after = [](std::string from, std::string to) {
-      return engine::AnimatorTransition{std::move(from), std::move(to), {}, true, 1.f};
+    const auto on = [](std::string from, std::string to, AnimatorCondition c, float fade) {
+      engine::AnimatorTransition t{std::move(from), std::move(to), {std::move(c)}};
+      t.duration = fade;
+      return t;
+    };
+    const auto after = [](std::string from, std::string to, float fade = 0.f) {
+      engine::AnimatorTransition t{std::move(from), std::move(to), {}, true, 1.f};
+      t.duration = fade;
+      return t;
     };
     layer.transitions = {
-        {"", "Die1", {when("die1")}},
-        {"", "Die2", {when("die2")}},
-        {"", "Die3", {when("die3")}},
+        on("", "Die1", when("die1"), 0.08f),
+        on("", "Die2", when("die2"), 0.08f),
+        on("", "Die3", when("die3"), 0.08f),
         after("Die1", "Dead"),
         after("Die2", "Dead"),
         after("Die3", "Dead"),
-        {"", "Idle_Sit_Boat", {when("Idle_Sit_Boat")}},
-        {"Idle_Sit_Boat", "JumpDownBoat1", {when("jumpdownboat1")}},
-        {"Idle_Sit_Boat", "JumpDownBoat2", {when("jumpdownboat2")}},
-        after("JumpDownBoat1", "Idle"),
-        after("JumpDownBoat2", "Idle"),
-        {"Idle", "Run", {when("run")}},
-        {"IdleCrouch", "Run", {when("run")}},
-        {"Run", "Idle", {when("run", Mode::IfNot)}},
-        {"Run", "JumpObstacle", {when("jumpobstacle")}},
-        after("JumpObstacle", "Run"),
-        {"Idle", "IdleCrouch", {when("idlecrouch")}},
-        {"IdleCrouch", "Idle", {when("idlecrouch", Mode::IfNot)}},
-        {"Idle", "Fire", {when("fire")}},
-        {"IdleCrouch", "FireCrouch", {when("fire")}},
-        after("Fire", "Idle"),
-        after("FireCrouch", "IdleCrouch"),
+        on("", "Idle_Sit_Boat", when("Idle_Sit_Boat"), 0.f),
+        on("Idle_Sit_Boat", "JumpDownBoat1", when("jumpdownboat1"), 0.1f),
+        on("Idle_Sit_Boat", "JumpDownBoat2", when("jumpdownboat2"), 0.1f),
+        after("JumpDownBoat1", "Idle", 0.15f),
+        after("JumpDownBoat2", "Idle", 0.15f),
+        on("Idle", "Run", when("run"), 0.15f),
+        on("IdleCrouch", "Run", when("run"), 0.25f),
+        on("Run", "Idle", when("run", Mode::IfNot), 0.2f),
+        on("Run", "JumpObstacle", when("jumpobstacle"), 0.08f),
+        after("JumpObstacle", "Run", 0.1f),
+        on("Idle", "IdleCrouch", when("idlecrouch"), 0.3f),
+        on("IdleCrouch", "Idle", when("idlecrouch", Mode::IfNot), 0.3f),
+        on("Idle", "Fire", when("fire"), 0.05f),
+        on("IdleCrouch", "FireCrouch", when("fire"), 0.05f),
+        after("Fire", "Idle", 0.15f),
+        after("FireCrouch", "IdleCrouch", 0.15f),
     };
     c->layers = {std::move(layer)};
     return std::shared_ptr<const engine::AnimatorController>(std::move(c));

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,9 @@ void Animator::Restart() {
   ++generation_;
   values_.clear();
   layers_.clear();
+  transitions_.clear();
   started_ = false;
+  bound_ = false;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->parameters) {
     values_.push_back({p.defaultFloat, p.defaultInt, p.type == AnimatorParameter::Type::Bool && p.defaultBool});
@@ -48,6 +51,36 @@ void Animator::Restart() {
       }
     }
     layers_.push_back(std::move(layer));
+  }
+  ResolveTransitions();
+}
+
+void Animator::ResolveTransitions() {
+  using Type = AnimatorParameter::Type;
+  for (const AnimatorLayer& data : controller_->layers) {
+    std::vector<Transition>& list = transitions_.emplace_back();
+    for (int anyState = 1; anyState >= 0; --anyState) {
+      for (const AnimatorTransition& t : data.transitions) {
+        if (t.from.empty() != (anyState == 1)) continue;
+        Transition resolved{anyState ? -1 : data.StateIndex(t.from), data.StateIndex(t.to), {}, &t};
+        if (resolved.to < 0 || (!anyState && resolved.from < 0)) {
+          Log::Warning("Animator \"{}\": transition \"{}\" to \"{}\" names a missing state", Component::name(), t.from, t.to);
+          continue;
+        }
+        bool valid = true;
+        for (const AnimatorCondition& c : t.conditions) {
+          const int index = controller_->ParameterIndex(c.parameter);
+          if (index < 0) {
+            Log::Warning("Animator \"{}\": transition to \"{}\" tests the missing parameter \"{}\"", Component::name(), t.to, c.parameter);
+            valid = false;
+            break;
+          }
+          const Type type = controller_->parameters[static_cast<size_t>(index)].type;
+          resolved.conditions.push_back({index, c.mode, c.threshold, type == Type::Trigger, type == Type::Int});
+        }
+        if (valid) list.push_back(std::move(resolved));
+      }
+    }
   }
 }
 
@@ -149,14 +182,41 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  Schedule(stateName, layer, normalizedTime, 0.f);
+}
+
+void Animator::CrossFade(std::string_view stateName, float seconds, int layer) {
+  Schedule(stateName, layer, 0.f, std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f);
+}
+
+void Animator::Schedule(std::string_view stateName, int layer, float normalizedTime, float fade) {
+  if (!controller_) {
+    Log::Warning("Animator \"{}\" has no controller", name());
+    return;
+  }
   for (int i = 0; i < layerCount(); ++i) {
     if (layer != -1 && i != layer) continue;
     const int state = controller_->layers[static_cast<size_t>(i)].StateIndex(stateName);
     if (state < 0) continue;
-    layers_[static_cast<size_t>(i)].pending = std::make_pair(state, std::isfinite(normalizedTime) ? normalizedTime : 0.f);
+    layers_[static_cast<size_t>(i)].pending = Pending{state, std::isfinite(normalizedTime) ? normalizedTime : 0.f, fade};
     return;
   }
   Log::Warning("Animator \"{}\": state \"{}\" not found on layer {}", name(), stateName, layer);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].from >= 0;
+}
+
+float Animator::GetAnimatedFloat(std::string_view property) const {
+  for (const Binding& b : bindings_) {
+    if (b.channel == AnimationChannel::Float && b.path == property) return b.value.x;
+  }
+  return 0.f;
+}
+
+void Animator::OnAnimatedFloat(std::string property, std::function<void(float)> setter) {
+  floatSetters_[std::move(property)] = std::move(setter);
 }
 
 const AnimatorState* Animator::State(int layer) const {
@@ -195,10 +255,16 @@ bool Animator::CallHooks(int layer, Call call) {
   return true;
 }
 
-bool Animator::Enter(int layer, int state, double time) {
+bool Animator::Enter(int layer, int state, double time, float fade) {
   Layer& l = layers_[static_cast<size_t>(layer)];
+  const bool blend = fade > 0.f && l.state >= 0;
+  l.from = blend ? l.state : -1;
+  l.fromTime = l.time;
+  l.blendTime = 0.f;
+  l.blendDuration = blend ? fade : 0.f;
   l.state = state;
   l.time = time;
+  l.eventsUpTo = Normalized(time, controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].length) - 1e-9;
   return CallHooks(layer, [&](StateMachineBehaviour& h, const AnimatorStateInfo& info) { h.OnStateEnter(*this, info, layer); });
 }
 
@@ -206,12 +272,9 @@ bool Animator::Exit(int layer) {
   return CallHooks(layer, [&](StateMachineBehaviour& h, const AnimatorStateInfo& info) { h.OnStateExit(*this, info, layer); });
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-  const int index = controller_->ParameterIndex(c.parameter);
-  if (index < 0) return false;
-  const Value& v = values_[static_cast<size_t>(index)];
-  const bool isInt = controller_->parameters[static_cast<size_t>(index)].type == AnimatorParameter::Type::Int;
-  const float number = isInt ? static_cast<float>(v.i) : v.f;
+bool Animator::Holds(const Condition& c) const {
+  const Value& v = values_[static_cast<size_t>(c.parameter)];
+  const float number = c.integer ? static_cast<float>(v.i) : v.f;
   using Mode = AnimatorCondition::Mode;
   switch (c.mode) {
     case Mode::If: return v.b;
@@ -224,20 +287,20 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   return false;
 }
 
-bool Animator::Ready(const AnimatorTransition& t, int layer, double previousNormalized, std::set<int>& triggers) const {
-  for (const AnimatorCondition& c : t.conditions) {
+bool Animator::Ready(const Transition& t, int layer, double previousNormalized, std::set<int>& triggers) const {
+  for (const Condition& c : t.conditions) {
     if (!Holds(c)) return false;
-    const int index = controller_->ParameterIndex(c.parameter);
-    if (controller_->parameters[static_cast<size_t>(index)].type == AnimatorParameter::Type::Trigger) triggers.insert(index);
+    if (c.trigger) triggers.insert(c.parameter);
   }
-  if (!t.hasExitTime) return true;
+  if (!t.data->hasExitTime) return true;
   const AnimatorState* s = State(layer);
   const double now = Normalized(layers_[static_cast<size_t>(layer)].time, s->length);
-  return ExitReached(previousNormalized, now, t.exitTime, s->loop);
+  return ExitReached(previousNormalized, now, t.data->exitTime, s->loop);
 }
 
 void Animator::Advance(float deltaTime) {
   if (!controller_) return;
+  if (!bound_) Bind();
   if (!started_) {
     started_ = true;
     for (int i = 0; i < layerCount(); ++i) {
@@ -245,11 +308,11 @@ void Animator::Advance(float deltaTime) {
       int state = l.state;
       double time = 0.0;
       if (l.pending) {
-        state = l.pending->first;
-        time = l.pending->second * controller_->layers[static_cast<size_t>(i)].states[static_cast<size_t>(state)].length;
+        state = l.pending->state;
+        time = l.pending->normalizedTime * controller_->layers[static_cast<size_t>(i)].states[static_cast<size_t>(state)].length;
         l.pending.reset();
       }
-      if (state >= 0 && !Enter(i, state, time)) return;
+      if (state >= 0 && !Enter(i, state, time, 0.f)) return;
     }
   }
   std::set<int> consumed;
@@ -257,38 +320,215 @@ void Animator::Advance(float deltaTime) {
     Layer& l = layers_[static_cast<size_t>(i)];
     const AnimatorLayer& data = controller_->layers[static_cast<size_t>(i)];
     if (l.pending) {
-      const auto [state, normalized] = *l.pending;
+      const Pending p = *l.pending;
       l.pending.reset();
-      if (!Exit(i) || !Enter(i, state, normalized * data.states[static_cast<size_t>(state)].length)) return;
+      if (!Exit(i) || !Enter(i, p.state, p.normalizedTime * data.states[static_cast<size_t>(p.state)].length, p.fade)) return;
     }
     const AnimatorState* current = State(i);
     if (!current) continue;
+    const double step = static_cast<double>(deltaTime) * speed;
     const double previous = Normalized(l.time, current->length);
-    l.time += static_cast<double>(deltaTime) * speed * current->speed;
+    l.time += step * current->speed;
+    if (l.from >= 0) {
+      l.fromTime += step * data.states[static_cast<size_t>(l.from)].speed;
+      l.blendTime += deltaTime;
+      if (l.blendTime >= l.blendDuration) l.from = -1;
+    }
 
-    int target = -1;
+    const Transition* taken = nullptr;
     std::set<int> triggers;
-    for (int anyState = 1; anyState >= 0 && target < 0; --anyState) {
-      for (const AnimatorTransition& t : data.transitions) {
-        if (t.from.empty() != (anyState == 1)) continue;
-        if (!anyState && t.from != current->name) continue;
-        const int to = data.StateIndex(t.to);
-        if (to < 0 || (anyState && to == l.state && !t.canTransitionToSelf)) continue;
-        triggers.clear();
-        if (Ready(t, i, previous, triggers)) {
-          target = to;
-          break;
-        }
+    for (const Transition& t : transitions_[static_cast<size_t>(i)]) {
+      if (t.from >= 0 && t.from != l.state) continue;
+      if (t.from < 0 && t.to == l.state && !t.data->canTransitionToSelf) continue;
+      triggers.clear();
+      if (Ready(t, i, previous, triggers)) {
+        taken = &t;
+        break;
       }
     }
-    if (target >= 0) {
+    if (taken) {
       consumed.insert(triggers.begin(), triggers.end());
-      if (!Exit(i) || !Enter(i, target, 0.0)) return;
+      // What a motionless state holds is the pose the old one ended in.
+      if (i == 0 && !data.states[static_cast<size_t>(taken->to)].motion) Pose();
+      if (!SendEvents(i) || !Exit(i) || !Enter(i, taken->to, 0.0, taken->data->duration)) return;
     } else if (!CallHooks(i, [&](StateMachineBehaviour& h, const AnimatorStateInfo& info) { h.OnStateUpdate(*this, info, i); })) {
       return;
     }
+    if (!SendEvents(i)) return;
   }
   for (int index : consumed) values_[static_cast<size_t>(index)].b = false;
+  Pose();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motions
+
+int Animator::BindingFor(const AnimationCurve& curve) {
+  const bool isFloat = curve.channel == AnimationChannel::Float;
+  const std::string& key = isFloat ? curve.property : curve.path;
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    if (bindings_[i].channel == curve.channel && bindings_[i].path == key) return static_cast<int>(i);
+  }
+  Binding b;
+  b.channel = curve.channel;
+  b.path = key;
+  if (!isFloat) {
+    Transform* node = key.empty() ? &transform() : transform().Find(key);
+    if (!node) {
+      if (warned_.emplace("node " + key).second) {
+        Log::Warning("Animator \"{}\": clip node \"{}\" not found", Component::name(), key);
+      }
+      return -1;
+    }
+    b.node = node;
+    switch (curve.channel) {
+      case AnimationChannel::Position: b.rest = glm::vec4(node->localPosition(), 0.f); break;
+      case AnimationChannel::Rotation: b.rest = PackRotation(node->localRotation()); break;
+      case AnimationChannel::Scale: b.rest = glm::vec4(node->localScale(), 0.f); break;
+      case AnimationChannel::Float: break;
+    }
+  }
+  b.value = b.rest;
+  bindings_.push_back(std::move(b));
+  return static_cast<int>(bindings_.size() - 1);
+}
+
+void Animator::Bind() {
+  bound_ = true;
+  // Put the nodes back where they rested before looking them up afresh.
+  for (Binding& b : bindings_) {
+    Transform* node = b.node.get();
+    if (!node || !b.hasWritten) continue;
+    switch (b.channel) {
+      case AnimationChannel::Position: node->SetLocalPosition(glm::vec3(b.rest)); break;
+      case AnimationChannel::Rotation: node->SetLocalRotation(UnpackRotation(b.rest)); break;
+      case AnimationChannel::Scale: node->SetLocalScale(glm::vec3(b.rest)); break;
+      case AnimationChannel::Float: break;
+    }
+  }
+  bindings_.clear();
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorLayer& data = controller_->layers[i];
+    auto& maps = layers_[i].bindingOfCurve;
+    maps.assign(data.states.size(), {});
+    for (size_t s = 0; s < data.states.size(); ++s) {
+      if (!data.states[s].motion) continue;
+      for (const AnimationCurve& curve : data.states[s].motion->curves) {
+        bool allowed = data.mask.empty() || curve.channel == AnimationChannel::Float;
+        for (const std::string& m : data.mask) {
+          if (curve.path == m || (curve.path.size() > m.size() && curve.path.compare(0, m.size(), m) == 0 && curve.path[m.size()] == '/')) allowed = true;
+        }
+        maps[s].push_back(allowed ? BindingFor(curve) : -1);
+      }
+    }
+  }
+  fromPose_.resize(bindings_.size());
+  toPose_.resize(bindings_.size());
+}
+
+namespace {
+
+double ClipFraction(double normalized, bool loop) {
+  if (!loop) return std::clamp(normalized, 0.0, 1.0);
+  return normalized - std::floor(normalized);
+}
+
+glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
+  if (f <= 0.f) return a;
+  if (f >= 1.f) return b;
+  if (channel == AnimationChannel::Rotation) return PackRotation(glm::slerp(UnpackRotation(a), UnpackRotation(b), f));
+  return a + (b - a) * f;
+}
+
+}  // namespace
+
+void Animator::Pose() {
+  if (bindings_.empty()) return;
+  for (Binding& b : bindings_) b.value = b.rest;
+  // Writes one state's pose into out, for the curves its motion has.
+  const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
+    if (state < 0) return;
+    const AnimatorState& s = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+    if (!s.motion) {
+      // A state without a motion holds the pose the first layer last wrote (a body lying
+      // where its fall ended).
+      if (layer == 0) {
+        for (size_t b = 0; b < bindings_.size(); ++b) out[b] = bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest;
+      }
+      return;
+    }
+    const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
+    const std::vector<int>& map = layers_[static_cast<size_t>(layer)].bindingOfCurve[static_cast<size_t>(state)];
+    for (size_t c = 0; c < map.size(); ++c) {
+      if (map[c] >= 0) out[static_cast<size_t>(map[c])] = s.motion->curves[c].Sample(at);
+    }
+  };
+  for (int i = 0; i < layerCount(); ++i) {
+    const Layer& l = layers_[static_cast<size_t>(i)];
+    if (l.weight <= 0.f || l.state < 0) continue;
+    for (size_t b = 0; b < bindings_.size(); ++b) fromPose_[b] = toPose_[b] = bindings_[b].value;
+    sample(i, l.state, l.time, toPose_);
+    const bool blending = l.from >= 0 && l.blendDuration > 0.f;
+    if (blending) sample(i, l.from, l.fromTime, fromPose_);
+    const float f = blending ? l.blendTime / l.blendDuration : 1.f;
+    for (size_t b = 0; b < bindings_.size(); ++b) {
+      Binding& binding = bindings_[b];
+      const glm::vec4 layerPose = blending ? Mix(binding.channel, fromPose_[b], toPose_[b], f) : toPose_[b];
+      binding.value = Mix(binding.channel, binding.value, layerPose, l.weight);
+    }
+  }
+  for (Binding& b : bindings_) {
+    if (b.hasWritten && b.written == b.value) continue;
+    b.written = b.value;
+    b.hasWritten = true;
+    if (b.channel == AnimationChannel::Float) {
+      if (auto it = floatSetters_.find(b.path); it != floatSetters_.end() && it->second) it->second(b.value.x);
+      continue;
+    }
+    Transform* node = b.node.get();
+    if (!node) continue;
+    switch (b.channel) {
+      case AnimationChannel::Position: node->SetLocalPosition(glm::vec3(b.value)); break;
+      case AnimationChannel::Rotation: node->SetLocalRotation(UnpackRotation(b.value)); break;
+      case AnimationChannel::Scale: node->SetLocalScale(glm::vec3(b.value)); break;
+      case AnimationChannel::Float: break;
+    }
+  }
+}
+
+bool Animator::SendEvents(int layer) {
+  Layer& l = layers_[static_cast<size_t>(layer)];
+  const AnimatorState* s = State(layer);
+  if (!s || !s->motion || s->motion->events.empty() || s->motion->length <= 0.f) return true;
+  const double now = Normalized(l.time, s->length);
+  double from = l.eventsUpTo;
+  if (now <= from) return true;
+  l.eventsUpTo = now;
+  const AnimationClipPtr clip = s->motion;  // the listener may swap the controller
+  const auto token = lifeToken();
+  const uint64_t generation = generation_;
+  if (!s->loop) {
+    for (const AnimationEvent& e : clip->events) {
+      const double at = e.time / clip->length;
+      if (at > from && at <= now) {
+        onAnimationEvent.Invoke(e);
+        if (!token->alive || generation != generation_) return false;
+      }
+    }
+    return true;
+  }
+  // A long step passes each event of a looping clip at most once.
+  from = std::max(from, now - 1.0);
+  for (double cycle = std::max(0.0, std::floor(from)); cycle <= std::floor(now); cycle += 1.0) {
+    for (const AnimationEvent& e : clip->events) {
+      const double at = cycle + e.time / clip->length;
+      if (at > from && at <= now) {
+        onAnimationEvent.Invoke(e);
+        if (!token->alive || generation != generation_) return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -8,8 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+#include <map>
+
+#include <glm/vec4.hpp>
+
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -32,10 +39,18 @@ struct AnimatorStateInfo {
 // states advance and each layer takes at most one transition. Play and the controller's default
 // states take effect at the next step. Switching the animator off and on again starts it
 // afresh (default states, parameters and weights) unless keepAnimatorStateOnDisable.
+//
+// States with a motion pose the nodes below the animator after each step: the first layer
+// sets the pose, each further layer overrides the nodes of its mask by its weight, and a
+// transition with a duration cross-fades. A node no layer drives keeps the pose it had when
+// the animator first looked it up. Node paths, parameters and states are resolved once, when
+// the animator first plays (Rebind after rebuilding the figure). Clip events of the current
+// states reach onAnimationEvent once each time the state's time passes them.
 class Animator : public Behaviour {
  public:
   float speed = 1.f;
   bool keepAnimatorStateOnDisable = false;
+  Event<const AnimationEvent&> onAnimationEvent;
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return controller_.get(); }
@@ -57,12 +72,22 @@ class Animator : public Behaviour {
 
   // Switches to the state; layer -1 means the first layer that has it.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.f);
+  // Switches at the next step, blending from the current pose over that many seconds.
+  void CrossFade(std::string_view stateName, float seconds, int layer = -1);
+  bool IsInTransition(int layer) const;
   bool HasState(int layer, std::string_view stateName) const;
   AnimatorStateInfo GetCurrentStateInfo(int layer) const;
 
   // This animator's copy of a hook of that type, if any state has one.
   template <typename T>
   T* GetBehaviour() const;
+
+  // A float property the motions drive: its value after the last step (0 if none drives it),
+  // and a setter called whenever it changes.
+  float GetAnimatedFloat(std::string_view property) const;
+  void OnAnimatedFloat(std::string property, std::function<void(float)> setter);
+  // Looks the driven nodes up again at the next step.
+  void Rebind() { bound_ = false; }
 
   // One animation step (the engine calls it).
   void Advance(float deltaTime);
@@ -76,22 +101,62 @@ class Animator : public Behaviour {
     int i = 0;
     bool b = false;
   };
+  struct Pending {
+    int state = 0;
+    float normalizedTime = 0.f;
+    float fade = 0.f;
+  };
   struct Layer {
     int state = -1;
     double time = 0.0;
     float weight = 1.f;
-    std::optional<std::pair<int, float>> pending;  // Play: state and normalized time
+    std::optional<Pending> pending;  // Play and CrossFade
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> hooks;  // by state
+    // The state faded out of while blending (-1: none), its time and the blend's progress.
+    int from = -1;
+    double fromTime = 0.0;
+    float blendTime = 0.f;
+    float blendDuration = 0.f;
+    double eventsUpTo = 0.0;  // normalized time up to which the events have been sent
+    std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
+  };
+  struct Condition {
+    int parameter = -1;
+    AnimatorCondition::Mode mode = AnimatorCondition::Mode::If;
+    float threshold = 0.f;
+    bool trigger = false;
+    bool integer = false;
+  };
+  struct Transition {
+    int from = -1;  // -1: any state
+    int to = -1;
+    std::vector<Condition> conditions;
+    const AnimatorTransition* data = nullptr;
+  };
+  struct Binding {
+    Ref<Transform> node;
+    AnimationChannel channel = AnimationChannel::Position;
+    std::string path;  // or the property's name
+    glm::vec4 rest{0.f};
+    glm::vec4 value{0.f};
+    glm::vec4 written{0.f};
+    bool hasWritten = false;
   };
 
   void Restart();
   int Parameter(std::string_view name, bool boolKind) const;
   const AnimatorState* State(int layer) const;
   AnimatorStateInfo Info(int layer) const;
-  bool Holds(const AnimatorCondition& condition) const;
-  bool Ready(const AnimatorTransition& t, int layer, double previousNormalized, std::set<int>& triggers) const;
+  void ResolveTransitions();
+  void Bind();
+  int BindingFor(const AnimationCurve& curve);
+  void Pose();
+  bool SendEvents(int layer);
+  bool Holds(const Condition& condition) const;
+  bool Ready(const Transition& t, int layer, double previousNormalized, std::set<int>& triggers) const;
   // Both return false when a hook rebuilt or destroyed the animator.
-  bool Enter(int layer, int state, double time);
+  bool Enter(int layer, int state, double time, float fade);
+  void Schedule(std::string_view stateName, int layer, float normalizedTime, float fade);
   bool Exit(int layer);
   template <typename Call>
   bool CallHooks(int layer, Call call);
@@ -99,6 +164,11 @@ class Animator : public Behaviour {
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
   std::vector<Layer> layers_;
+  std::vector<std::vector<Transition>> transitions_;  // by layer, any-state ones first
+  std::vector<Binding> bindings_;
+  std::vector<glm::vec4> fromPose_, toPose_;  // scratch for Pose
+  std::map<std::string, std::function<void(float)>, std::less<>> floatSetters_;
+  bool bound_ = false;
   bool started_ = false;
   bool wasEnabled_ = false;
   uint64_t generation_ = 0;  // changes when the layers are rebuilt (a hook may do it)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/StateMachineBehaviour.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ struct AnimatorCondition {
 // A transition fires when all its conditions hold and, with an exit time, once the source
 // state's normalized time has reached it (in every loop of a looping state for exit times
 // below 1). A transition without a source leaves from any state. The triggers it tests are
-// consumed when it fires.
+// consumed when it fires. With a duration the layer blends from the old state's pose (which
+// keeps playing) to the new one over that many seconds.
 struct AnimatorTransition {
   std::string from;  // empty: any state
   std::string to;
@@ -44,6 +46,7 @@ struct AnimatorTransition {
   bool hasExitTime = false;
   float exitTime = 1.f;
   bool canTransitionToSelf = false;  // for any-state transitions
+  float duration = 0.f;              // seconds of blending
 };
 
 struct AnimatorState {
@@ -54,6 +57,8 @@ struct AnimatorState {
   float speed = 1.f;
   // Makers of the state's hooks, one copy per animator.
   std::vector<std::function<std::unique_ptr<StateMachineBehaviour>()>> behaviours;
+  // The clip posed while the state plays, stretched over the state's length (loops with it).
+  AnimationClipPtr motion;
 
   template <typename T, typename... Args>
   void AddBehaviour(Args... args) {
@@ -67,6 +72,9 @@ struct AnimatorLayer {
   std::string defaultState;  // empty: the first state
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
+  // Node paths this layer may drive, each with everything below it; empty: every node. Float
+  // properties pass any mask.
+  std::vector<std::string> mask;
 
   int StateIndex(std::string_view stateName) const;
   int DefaultStateIndex() const;

@@ -1,0 +1,98 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+namespace {
+
+void AddKey(AnimationCurve& curve, float time, glm::vec4 value) {
+  auto at = std::lower_bound(curve.keys.begin(), curve.keys.end(), time,
+                             [](const AnimationKey& k, float t) { return k.time < t; });
+  if (at != curve.keys.end() && at->time == time) {
+    at->value = value;
+    return;
+  }
+  curve.keys.insert(at, {time, value});
+}
+
+}  // namespace
+
+glm::vec4 PackRotation(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat UnpackRotation(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+glm::vec4 AnimationCurve::Sample(float time) const {
+  if (keys.empty()) return channel == AnimationChannel::Rotation ? glm::vec4(0.f, 0.f, 0.f, 1.f) : glm::vec4(0.f);
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const AnimationKey& k) { return t < k.time; });
+  const AnimationKey& b = *next;
+  const AnimationKey& a = *(next - 1);
+  float f = (time - a.time) / (b.time - a.time);
+  switch (interpolation) {
+    case Interpolation::Step: return a.value;
+    case Interpolation::Smooth: f = f * f * (3.f - 2.f * f); break;
+    case Interpolation::Linear: break;
+  }
+  if (channel == AnimationChannel::Rotation) {
+    return PackRotation(glm::slerp(UnpackRotation(a.value), UnpackRotation(b.value), f));
+  }
+  return a.value + (b.value - a.value) * f;
+}
+
+AnimationCurve& AnimationClip::Curve(std::string path, AnimationChannel channel) {
+  for (AnimationCurve& c : curves) {
+    if (c.channel == channel && (channel == AnimationChannel::Float ? c.property == path : c.path == path)) return c;
+  }
+  AnimationCurve& c = curves.emplace_back();
+  c.channel = channel;
+  if (channel == AnimationChannel::Float) {
+    c.property = std::move(path);
+  } else {
+    c.path = std::move(path);
+  }
+  return c;
+}
+
+AnimationClip& AnimationClip::Position(const std::string& path, float time, glm::vec3 value) {
+  AddKey(Curve(path, AnimationChannel::Position), time, glm::vec4(value, 0.f));
+  return *this;
+}
+
+AnimationClip& AnimationClip::Rotation(const std::string& path, float time, glm::vec3 eulerDegrees) {
+  return Rotation(path, time, math::Euler(eulerDegrees));
+}
+
+AnimationClip& AnimationClip::Rotation(const std::string& path, float time, glm::quat value) {
+  AddKey(Curve(path, AnimationChannel::Rotation), time, PackRotation(glm::normalize(value)));
+  return *this;
+}
+
+AnimationClip& AnimationClip::Scale(const std::string& path, float time, glm::vec3 value) {
+  AddKey(Curve(path, AnimationChannel::Scale), time, glm::vec4(value, 0.f));
+  return *this;
+}
+
+AnimationClip& AnimationClip::Float(const std::string& property, float time, float value) {
+  AddKey(Curve(property, AnimationChannel::Float), time, glm::vec4(value, 0.f, 0.f, 0.f));
+  return *this;
+}
+
+AnimationClip& AnimationClip::Event(float time, std::string function, float parameter) {
+  AnimationEvent e{time, std::move(function), parameter};
+  auto at = std::upper_bound(events.begin(), events.end(), time,
+                             [](float t, const AnimationEvent& k) { return t < k.time; });
+  events.insert(at, std::move(e));
+  return *this;
+}
+
+AnimationClip& AnimationClip::Interpolate(AnimationCurve::Interpolation interpolation) {
+  for (AnimationCurve& c : curves) c.interpolation = interpolation;
+  return *this;
+}
+
+}  // namespace engine
