@@ -51,7 +51,9 @@ bool ComposeWaves(int first, int last, uint64_t seed, const std::string& catalog
   auto* waves = engine::GameObject::Create("WaveManager", nullptr, false).AddComponent<game::WaveManager>();
   for (const EnemyCatalogRow& row : rows) waves->enemyTypes.push_back(row.info);
 
-  for (int wave = first; wave <= last; ++wave) {
+  // A wider counter: a range ending at the largest wave must still end.
+  for (long long next = first; next <= last; ++next) {
+    const int wave = static_cast<int>(next);
     waves->currentWave = wave;
     waves->GenerateAndCategorizeEnemies();
     const nlohmann::json line{{"wave", wave},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -42,6 +43,11 @@ TEST_F(WaveCompositionTest, EnemyCountGrowsByOneAndAHalfPerWaveWithinTheBounds) 
   waves.minEnemiesPerWave = 80;  // below the lower bound, the lower bound wins over the upper
   EXPECT_EQ(waves.GetDynamicEnemyCount(0), 80);
   EXPECT_EQ(waves.GetDynamicEnemyCount(1), 75);
+}
+
+TEST_F(WaveCompositionTest, FarWavesStayWithinTheBounds) {
+  const std::map<int, int> expected{{2000000001, 75}, {INT_MAX, 75}, {INT_MIN, 5}, {-1000, 5}};
+  for (auto [wave, count] : expected) EXPECT_EQ(waves.GetDynamicEnemyCount(wave), count) << "wave " << wave;
 }
 
 TEST_F(WaveCompositionTest, RewardFormulas) {
