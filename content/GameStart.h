@@ -15,6 +15,9 @@ namespace content {
 // managers, then the named scene when it is another one. False when no scene has that name.
 bool StartGame(std::string_view scene);
 
+// A fresh installation has music and effects on: writes "Music" and "Effect" as 1 where absent.
+void WriteFirstStartSwitches();
+
 // One JSON line for each wave that has ended, for headless runs and their tools.
 class WaveLog {
  public:

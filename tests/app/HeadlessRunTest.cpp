@@ -33,6 +33,12 @@ TEST(HeadlessRunTest, RunsTheRequestedFramesAndPrintsASummary) {
   EXPECT_EQ(code, 0);
   EXPECT_NE(out.find("120 frames, 2.00 s simulated"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+  {
+    // A fresh installation starts with music and effects on.
+    const auto prefs = engine::Prefs::OpenFile((dir / "prefs.db").string());
+    EXPECT_EQ(prefs->GetInt("Music", -1), 1);
+    EXPECT_EQ(prefs->GetInt("Effect", -1), 1);
+  }
   std::filesystem::remove_all(dir);
 }
 
