@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <limits>
+
+#include <cmath>
+
 #include <map>
 #include <set>
 
@@ -275,6 +281,35 @@ TEST_F(EnemyTest, DamageKillsOnceAndIsIgnoredAfterwards) {
   EXPECT_TRUE(gone);
   world.Advance(0.2f);
   EXPECT_FALSE(gone);
+}
+
+TEST_F(EnemyTest, DamageThatIsNoFiniteNumberIsIgnored) {
+  DeathLog log;
+  Enemy& soldier = field.Spawn({0, 0, 30});
+  for (float damage : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    soldier.TakeDamage(damage);
+  }
+  EXPECT_EQ(soldier.health, 100.f);
+  EXPECT_FALSE(soldier.isDead);
+  EXPECT_TRUE(log.deaths.empty());
+  EXPECT_TRUE(world.Logged("which is not a finite number"));
+}
+
+TEST_F(EnemyTest, RunsToCoverAtTwiceTheKindsSpeed) {
+  game::Enemies fast = field.kinds->enemys[0];
+  fast.speed = 4.5f;
+  field.kinds->enemys.push_back(fast);
+  field.Cover({0, 0, 0});
+  field.Cover({20, 0, 0}, "PistolCover");
+  for (auto [index, kindSpeed] : {std::pair{0, 3.f}, std::pair{1, 4.5f}}) {
+    Enemy& soldier = field.Spawn({20.f * static_cast<float>(index), 0, 30}, index);
+    world.Frame();  // Idle -> RunToCover
+    ASSERT_EQ(soldier.state, S::RunToCover);
+    const float before = soldier.transform().position().z;
+    world.Advance(1.f);
+    EXPECT_NEAR(before - soldier.transform().position().z, 2.f * kindSpeed, 0.15f) << index;
+    EXPECT_EQ(soldier.speed, 2.f * kindSpeed);
+  }
 }
 
 TEST_F(EnemyTest, DeathWithNoListenerJustDies) {
