@@ -60,7 +60,7 @@ std::string TemplateNameOf(const std::string& objectName) {
 void WaveManager::Awake() {
   deathListener_ = EnemyEvents::OnEnemyDied().AddListener(
       [this](engine::GameObject* dead, WaveEnemyType type) { HandleEnemyDeath(dead, type); });
-  if (victoryPanel) victoryPanelController = FindObjectOfType<VictoryPanelController>(true);
+  if (victoryPanel && !victoryPanelController) victoryPanelController = FindObjectOfType<VictoryPanelController>(true);
 }
 
 void WaveManager::OnEnable() {
@@ -299,7 +299,9 @@ engine::Routine WaveManager::ProcessWaveEnd(bool isVictory) {
     PayIntoProfile(result, isVictory);
   }
   ShowResultUI(isVictory);
-  if (victoryPanelController && currentWaveResult) victoryPanelController->ShowResults(*currentWaveResult);
+  VictoryPanelController* panel =
+      !isVictory && defeatPanelController ? defeatPanelController.get() : victoryPanelController.get();
+  if (panel && currentWaveResult) panel->ShowResults(*currentWaveResult);
 }
 
 const EnemySpawnInfo* WaveManager::FindRowByEnemyName(const std::string& enemyName) const {
