@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 #include "game/battle/WaveManager.h"
 
@@ -125,6 +127,25 @@ TEST_F(WaveCompositionTest, WeightedChoiceFollowsTheWeightsWithStrictComparisons
   for (int i = 0; i < 50; ++i) EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero, &zero2}), &zero);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero2}), &zero2);
   EXPECT_EQ(waves.GetRandomWeightedEnemy({}), nullptr);
+
+  // A draw of exactly 0 (the first draw of this seed) still passes over a weight of 0.
+  engine::Random::InitState(3054910);
+  EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero, &light}), &light);
+}
+
+TEST_F(WaveCompositionTest, ASpawnPointWithSomethingOnItIsPassedOver) {
+  std::vector<engine::Ref<engine::Transform>> points;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject& p = engine::GameObject::Create("Point");
+    p.transform().SetPosition({i * 20.f, 0.f, 0.f});
+    points.emplace_back(&p.transform());
+    if (i != 1) p.AddComponent<engine::SphereCollider>()->radius = 1.f;  // taken
+  }
+  world.Frame();
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    engine::Random::InitState(seed);
+    EXPECT_EQ(waves.GetSafeSpawnPoint(points), points[1].get()) << seed;
+  }
 }
 
 }  // namespace
