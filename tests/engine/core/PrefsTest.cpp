@@ -152,6 +152,16 @@ TEST_F(PrefsFileTest, ALockedFileIsLeftAloneAndPlayRunsInMemory) {
   EXPECT_EQ(Prefs::OpenFile(path)->GetInt("Coins"), 6);
 }
 
+TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsNotTakenForDamage) {
+  fs::create_directories(path);  // a folder where the file should be
+  auto prefs = Prefs::OpenFile(path);
+  EXPECT_TRUE(world.Logged("cannot be used"));
+  EXPECT_FALSE(world.Logged("moved it to"));
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_FALSE(prefs->persistent());
+}
+
 TEST_F(PrefsFileTest, ASecondCopyOnTheSameFolderSaysSoAndWritesNothing) {
   auto first = Prefs::OpenFile(path);
   first->SetInt("Coins", 5);
