@@ -340,6 +340,9 @@ int main(int argc, char** argv) {
   if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
   if (options.composeWaves) {
     const auto [first, last] = *options.composeWaves;
+    // The composition is on stdout; the seed that repeats it goes to the error stream.
+    if (!seedGiven) std::fprintf(stderr, "qorvex: composing with seed %llu (--seed repeats it)\n",
+                                 static_cast<unsigned long long>(seed));
     return content::ComposeWaves(first, last, seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
   }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
