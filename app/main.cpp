@@ -1,7 +1,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <iostream>
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +46,17 @@
 
 namespace {
 
+constexpr float kStep = 1.0f / 60.0f;
+// A year of play; frame counts derived from it stay far inside a long.
+constexpr double kMaxSeconds = 30000000.0;
+
 constexpr const char* kUsage = R"(Usage: qorvex [options]
 
   --headless           run the scenes with no window and no audio device
   --frames N           stop after N frames
   --seconds S          stop after S seconds of simulated time
-  --seed N             seed of the random source (default 1)
+  --seed N             seed of the random source, 0 to 18446744073709551615
+                       (default: drawn from the system and logged)
   --export-sounds DIR  write the game's sounds as WAV files into DIR and stop
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
@@ -57,9 +66,10 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        "sandbox" is the renderer's showcase on its own,
                        "machines" the enemy's machines up close, "figures"
                        the figure kit playing its motions)
-  --wave N             play wave N: stores it as the wave to play (a debug aid; it
-                       changes the saved progress in the data directory)
-  --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
+  --wave N             play wave N (1 to 2147483647): stores it as the wave to play
+                       (a debug aid; it changes the saved progress in the data directory)
+  --compose-waves A-B  print the composition of waves A to B (1 to 2147483647, A <= B;
+                       a single wave A also works) as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
                        after N frames, default 60; frames step a fixed 1/60 s)
@@ -77,7 +87,7 @@ struct Options {
   bool headless = false;
   std::optional<long> frames;
   std::optional<double> seconds;
-  uint64_t seed = 1;
+  std::optional<uint64_t> seed;
   std::string dataDir;
   std::string screenshot;
   std::optional<int> quality;
@@ -91,64 +101,86 @@ struct Options {
   std::optional<int> wave;
 };
 
-// "A-B" or "A" as a range of wave numbers.
-bool ParseRange(std::string_view text, std::pair<int, int>& range) {
-  const std::string copy(text);
-  int first = 0, last = 0;
-  char dash = 0;
-  int consumed = 0;
-  if (std::sscanf(copy.c_str(), "%d%c%d%n", &first, &dash, &last, &consumed) == 3 && dash == '-' &&
-      consumed == static_cast<int>(copy.size())) {
-    range = {first, last};
-    return first <= last;
-  }
-  if (std::sscanf(copy.c_str(), "%d%n", &first, &consumed) == 1 && consumed == static_cast<int>(copy.size())) {
-    range = {first, first};
-    return true;
-  }
-  return false;
+constexpr long long kMaxWave = std::numeric_limits<int>::max();
+
+// A whole decimal number, all of the text, no sign.
+std::optional<unsigned long long> ParseWhole(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  unsigned long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
-bool ParseNumber(std::string_view text, double& out) {
-  char* end = nullptr;
+// "A-B" or "A" as a range of wave numbers, each from 1 to the largest wave that can be stored.
+bool ParseRange(std::string_view text, std::pair<int, int>& range) {
+  const size_t dash = text.find('-');
+  const auto first = ParseWhole(text.substr(0, dash));
+  const auto last = dash == std::string_view::npos ? first : ParseWhole(text.substr(dash + 1));
+  if (!first || !last) return false;
+  if (*first < 1 || *last < 1 || *first > kMaxWave || *last > kMaxWave || *first > *last) return false;
+  range = {static_cast<int>(*first), static_cast<int>(*last)};
+  return true;
+}
+
+// A finite decimal number, all of the text.
+std::optional<double> ParseNumber(std::string_view text) {
   const std::string copy(text);
-  out = std::strtod(copy.c_str(), &end);
-  return end && *end == '\0' && !copy.empty();
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || !end || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+void Refuse(std::string_view flag, std::string_view accepts) {
+  std::fprintf(stderr, "qorvex: %.*s accepts %.*s\n", static_cast<int>(flag.size()), flag.data(),
+               static_cast<int>(accepts.size()), accepts.data());
 }
 
 // Returns an exit code when the program should stop at once.
 std::optional<int> Parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto value = [&](double& out) {
-      if (i + 1 >= argc || !ParseNumber(argv[i + 1], out)) {
-        std::fprintf(stderr, "qorvex: %.*s needs a number\n", static_cast<int>(arg.size()), arg.data());
-        return false;
+    const std::string_view next = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+    // A whole number from 0 to max, as the value of the flag.
+    auto whole = [&](unsigned long long max, std::string_view accepts) -> std::optional<unsigned long long> {
+      const auto v = i + 1 < argc ? ParseWhole(next) : std::nullopt;
+      if (!v || *v > max) {
+        Refuse(arg, accepts);
+        return std::nullopt;
       }
       ++i;
-      return true;
+      return v;
     };
-    double number = 0;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
-      if (!value(number) || number < 0) return 2;
-      options.frames = static_cast<long>(number);
+      const auto v = whole(std::numeric_limits<int>::max(), "a whole number of frames from 0 to 2147483647");
+      if (!v) return 2;
+      options.frames = static_cast<long>(*v);
     } else if (arg == "--seconds") {
-      if (!value(number) || number < 0) return 2;
-      options.seconds = number;
-    } else if (arg == "--seed") {
-      if (!value(number) || number < 0) return 2;
-      options.seed = static_cast<uint64_t>(number);
-    } else if (arg == "--wave") {
-      if (!value(number) || number < 1 || number != static_cast<int>(number)) {
-        std::fputs("qorvex: --wave needs a wave number from 1\n", stderr);
+      const auto v = i + 1 < argc ? ParseNumber(next) : std::nullopt;
+      if (!v || *v < 0 || *v > kMaxSeconds) {
+        Refuse(arg, "a number of seconds from 0 to 30000000");
         return 2;
       }
-      options.wave = static_cast<int>(number);
+      ++i;
+      options.seconds = *v;
+    } else if (arg == "--seed") {
+      const auto v = whole(std::numeric_limits<uint64_t>::max(), "a whole number from 0 to 18446744073709551615");
+      if (!v) return 2;
+      options.seed = *v;
+    } else if (arg == "--wave") {
+      const auto v = whole(kMaxWave, "a wave number from 1 to 2147483647");
+      if (!v) return 2;
+      if (*v < 1) {
+        Refuse(arg, "a wave number from 1 to 2147483647");
+        return 2;
+      }
+      options.wave = static_cast<int>(*v);
     } else if (arg == "--export-sounds") {
       if (i + 1 >= argc) {
         std::fputs("qorvex: --export-sounds needs a folder\n", stderr);
@@ -164,7 +196,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     } else if (arg == "--compose-waves") {
       std::pair<int, int> range;
       if (i + 1 >= argc || !ParseRange(argv[i + 1], range)) {
-        std::fputs("qorvex: --compose-waves needs a range such as 1-100\n", stderr);
+        std::fputs("qorvex: --compose-waves accepts a range of waves A-B such as 1-100, each from 1 to 2147483647 "
+                   "and A <= B, or one wave\n",
+                   stderr);
         return 2;
       }
       ++i;
@@ -182,8 +216,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       }
       options.screenshot = argv[++i];
     } else if (arg == "--quality") {
-      if (!value(number) || number < 0 || number > 2) return 2;
-      options.quality = static_cast<int>(number);
+      const auto v = whole(2, "0, 1 or 2");
+      if (!v) return 2;
+      options.quality = static_cast<int>(*v);
     } else if (arg == "--no-vsync") {
       options.vsync = false;
     } else if (arg == "--capture-mouse") {
@@ -198,7 +233,6 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-constexpr float kStep = 1.0f / 60.0f;
 
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
@@ -227,6 +261,11 @@ bool OpenGame(const std::string& scene, bool inBackground = false) {
   engine::SceneManager::LoadScene(0);
   engine::SceneManager::ProcessPendingLoad();
   return true;
+}
+
+uint64_t DrawSeed() {
+  std::random_device entropy;
+  return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options) {
@@ -351,10 +390,17 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
 int main(int argc, char** argv) {
   Options options;
   if (auto code = Parse(argc, argv, options)) return *code;
+  // Without --seed every installation must differ (player ids, daily deals); the seed is logged
+  // so that a run can be repeated.
+  const bool seedGiven = options.seed.has_value();
+  const uint64_t seed = seedGiven ? *options.seed : DrawSeed();
   if (!options.exportSounds.empty()) return content::ExportSounds(options.exportSounds) ? 0 : 1;
   if (options.composeWaves) {
     const auto [first, last] = *options.composeWaves;
-    return content::ComposeWaves(first, last, options.seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
+    // The composition is on stdout; the seed that repeats it goes to the error stream.
+    if (!seedGiven) std::fprintf(stderr, "qorvex: composing with seed %llu (--seed repeats it)\n",
+                                 static_cast<unsigned long long>(seed));
+    return content::ComposeWaves(first, last, seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
   }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
 
@@ -369,10 +415,11 @@ int main(int argc, char** argv) {
   }
 #endif
   engine::EngineConfig config;
-  config.seed = options.seed;
+  config.seed = seed;
   config.dataDirectory = options.dataDir;
   engine::Engine engine(config);
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
+  engine::Log::Info("Random seed {} ({})", seed, seedGiven ? "from --seed" : "drawn from the system");
   engine::net::UseCurl();
   if (options.wave) StoreWave(*options.wave);
 

@@ -5,6 +5,7 @@
 #include "content/EnemyCatalog.h"
 #include "content/PlayerArsenal.h"
 #include "content/MachineRoutes.h"
+#include "content/EnemyIcons.h"
 #include "content/SoldierBattlefield.h"
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
@@ -18,6 +19,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "game/battle/VictoryPanelController.h"
 #include "game/battle/WaveManager.h"
 
@@ -131,14 +133,16 @@ game::WaveManager& WaveDirector() {
   return *waves;
 }
 
-// One row of the kill list: the kind's icon and its count.
+// One row of the kill list, read from the right: the kind's icon, its name, then the count.
 const engine::Template& KillRowTemplate() {
   static const engine::Template row{"KillRow", [](GameObject& root) {
-                                      root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {520.f, 64.f};
-                                      ui::Panel(root.transform(), "Icon", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {56, 56}},
+                                      root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {480.f, 56.f};
+                                      ui::Panel(root.transform(), "Icon", {{1, 0.5f}, {1, 0.5f}, {-30, 0}, {52, 52}},
                                                 {1, 1, 1, 1});
-                                      ui::Label(root.transform(), "Count", {{0, 0}, {1, 1}, {40, 0}, {-80, 0}},
-                                                "0", 36, engine::ui::TextAnchor::MiddleRight);
+                                      ui::Label(root.transform(), "Count", {{0, 0}, {0, 1}, {50, 0}, {100, 0}},
+                                                "0", 34, engine::ui::TextAnchor::MiddleLeft);
+                                      ui::Label(root.transform(), "Name", {{0, 0}, {1, 1}, {40, 0}, {-180, 0}}, "",
+                                                30, engine::ui::TextAnchor::MiddleRight, kGold);
                                     }};
   return row;
 }
@@ -154,7 +158,8 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
     return &ui::Label(t, "Value", {{0.5f, 1}, {0.5f, 1}, {-200, y}, {300, 56}}, "0", 38,
                       engine::ui::TextAnchor::MiddleLeft);
   };
-  if (victory) {
+  // Both outcomes show their filled results; the controller of each fills its own panel.
+  {
     panel.titleText = &ui::Label(t, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 100}}, "", 72);
     panel.waveNumberText = row("موج", -170);
     panel.waveScoreText = row("امتیاز", -235);
@@ -168,12 +173,14 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
                                                engine::ui::TextAnchor::MiddleLeft);
     panel.totalCoinsText = row("موجودی سکه", -495);
     panel.pointKill = row("امتیاز کشته ها", -560);
-    GameObject& stats = ui::Element(t, "Stats", {{0.5f, 0}, {0.5f, 0}, {0, 200}, {520, 150}});
+    GameObject& stats = ui::Element(t, "Stats", {{0.5f, 0}, {0.5f, 0}, {0, 200}, {980, 170}});
+    auto* grid = stats.AddComponent<engine::ui::GridLayoutGroup>();
+    grid->cellSize = {480.f, 56.f};
+    grid->spacing = {20.f, 2.f};
+    grid->constraint = engine::ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
     panel.statsContainer = &stats.transform();
     panel.NoKillText = &ui::Label(t, "NoKill", {{0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 60}}, "", 34);
-  } else {
-    ui::Label(t, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 100}}, "شکست!", 72,
-              engine::ui::TextAnchor::MiddleCenter, {1, 0, 0, 1});
   }
   engine::Ref<game::WaveManager> director(waves);
   ui::Button(t, "Retry", {{0.5f, 0}, {0.5f, 0}, {-220, 70}, {360, 90}}, "تلاش دوباره", kButtonColour,
@@ -213,12 +220,15 @@ void Interface(game::WaveManager& waves) {
 
   GameObject& parentPanel = ui::Element(root, "ParentPanel", ui::kFill, false);
   GameObject& panelObject = ui::Element(parentPanel.transform(), "ResultPanel", ui::kFill);
-  // On the canvas, which is always on: the panels themselves wake only when shown.
-  auto* panel = canvas.AddComponent<game::VictoryPanelController>();
-  panel->statRowTemplate = &KillRowTemplate();
-  panel->SetupDefaultEnemyIcons();
-  ResultPanel(panelObject.transform(), *panel, "VictoryPanel", true, waves);
-  ResultPanel(panelObject.transform(), *panel, "DefeatPanel", false, waves);
+  // On the canvas, which is always on: the panels themselves wake only when shown. One
+  // controller for each outcome's panel.
+  for (bool victory : {true, false}) {
+    auto* panel = canvas.AddComponent<game::VictoryPanelController>();
+    panel->statRowTemplate = &KillRowTemplate();
+    panel->enemyIcons = EnemyIcons(waves.enemyTypes);
+    ResultPanel(panelObject.transform(), *panel, victory ? "VictoryPanel" : "DefeatPanel", victory, waves);
+    (victory ? waves.victoryPanelController : waves.defeatPanelController) = panel;
+  }
 
   engine::ui::Image& fade = ui::Panel(root, "FadePanel", ui::kFill, {0, 0, 0, 1}, false);
   auto* fadeGroup = fade.gameObject().AddComponent<engine::ui::CanvasGroup>();

@@ -1,6 +1,7 @@
 #include "content/Catalog.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -30,10 +31,102 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
   return {line, column};
 }
 
+// The position of the first bracket nested deeper than the limit, outside strings; npos when
+// there is none. Checked before parsing, so that neither the parser nor a dump of the value in
+// a message recurses that deep.
+size_t TooDeepAt(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return i;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Builds the value like the library's own parser, and also notes every key that an object
+// repeats (the library keeps the last one without a word) and where a parse failed.
+class CheckedSax {
+ public:
+  explicit CheckedSax(json& root) : dom_(root, false) {}
+
+  bool null() { return Value(), dom_.null(); }
+  bool boolean(bool v) { return Value(), dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value(), dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(), dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return Value(), dom_.number_float(v, s); }
+  bool string(json::string_t& v) { return Value(), dom_.string(v); }
+  bool binary(json::binary_t& v) { return Value(), dom_.binary(v); }
+  bool start_object(size_t n) {
+    Value();
+    frames_.push_back({true, {}, {}, 0});
+    return dom_.start_object(n);
+  }
+  bool key(json::string_t& k) {
+    Frame& frame = frames_.back();
+    if (!frame.keys.insert(k).second) duplicates.push_back(Pointer() + "/" + k);
+    frame.current = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(size_t n) {
+    Value();
+    frames_.push_back({false, {}, {}, 0});
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return dom_.end_array();
+  }
+  bool parse_error(size_t position, const std::string&, const json::exception& e) {
+    errorByte = position;
+    errorText = e.what();
+    return false;
+  }
+
+  std::vector<std::string> duplicates;
+  size_t errorByte = 0;
+  std::string errorText;
+
+ private:
+  struct Frame {
+    bool object;
+    std::set<std::string, std::less<>> keys;
+    std::string current;
+    size_t next;  // index of the next array element
+  };
+  // A value begins: in an array it takes the next index.
+  void Value() {
+    if (!frames_.empty() && !frames_.back().object) frames_.back().current = std::to_string(frames_.back().next++);
+  }
+  std::string Pointer() const {
+    std::string pointer;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i) pointer += "/" + frames_[i].current;
+    return pointer;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::vector<Frame> frames_;
+};
+
 // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> the
-// part after the position.
-std::string ParseProblem(const json::parse_error& e) {
-  std::string what = e.what();
+// part after the position; "[json.exception.out_of_range.406] number overflow ..." -> the text.
+std::string Problem(const std::string& what) {
   if (const size_t at = what.find("column"); at != std::string::npos) {
     if (const size_t colon = what.find(": ", at); colon != std::string::npos) return what.substr(colon + 2);
   }
@@ -49,6 +142,10 @@ CatalogEntry::CatalogEntry(const Catalog& catalog, const json& value, std::strin
     : catalog_(&catalog), value_(&value), pointer_(std::move(pointer)), ok_(std::make_shared<bool>(true)) {}
 
 bool CatalogEntry::Has(std::string_view key) const { return value_->contains(key); }
+
+void CatalogEntry::Warn(std::string_view what, std::string_view key) {
+  catalog_->Report(key.empty() ? pointer_ : pointer_ + "/" + std::string(key), what, true);
+}
 
 void CatalogEntry::Fault(std::string_view what, std::string_view key) {
   *ok_ = false;
@@ -128,29 +225,60 @@ void Catalog::Report(std::string_view where, std::string_view what, bool warning
     engine::Log::Warning("{}", line);
   } else {
     engine::Log::Error("{}", line);
+    ++*errors_;
   }
   faults_->push_back(std::move(line));
 }
 
 Catalog Catalog::Load(std::string_view fileName) {
-  const std::string relative = "data/" + std::string(fileName);
-  if (auto text = engine::Resources::LoadFile(relative)) return Parse(fileName, *text);
-  Catalog empty{std::string(fileName)};
-  empty.Report("", "file not found; using an empty catalogue");
-  return empty;
+  return LoadPath(engine::Resources::AssetPath("data/" + std::string(fileName)), fileName);
+}
+
+Catalog Catalog::LoadPath(const std::string& path, std::string_view name) {
+  Catalog catalog{std::string(name)};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    catalog.Report("", "file not found; using an empty catalogue");
+    return catalog;
+  }
+  // Read in pieces up to the cap: a device file or a runaway file never ends.
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_BYTES) {
+      catalog.Report("", fmt::format("larger than {} bytes; using an empty catalogue", MAX_BYTES));
+      return catalog;
+    }
+  }
+  return Parse(name, text);
 }
 
 Catalog Catalog::Parse(std::string_view fileName, std::string_view text) {
   Catalog catalog{std::string(fileName)};
-  try {
-    catalog.root_ = json::parse(text);
-  } catch (const json::parse_error& e) {
-    const auto [line, column] = LineAndColumn(text, e.byte);
-    engine::Log::Error("{}:{}:{}: {}; using an empty catalogue", catalog.file_, line, column, ParseProblem(e));
-    catalog.faults_->push_back(fmt::format("{}:{}:{}: {}", catalog.file_, line, column, ParseProblem(e)));
+  auto failAt = [&](size_t byte, std::string_view what) {
+    const auto [line, column] = LineAndColumn(text, byte);
+    const std::string where = fmt::format("{}:{}:{}: {}", catalog.file_, line, column, what);
+    engine::Log::Error("{}; using an empty catalogue", where);
+    catalog.faults_->push_back(where);
+    ++*catalog.errors_;
     catalog.root_ = json();
     return catalog;
+  };
+  if (text.size() > MAX_BYTES) return failAt(0, fmt::format("larger than {} bytes", MAX_BYTES));
+  if (const size_t deep = TooDeepAt(text, MAX_DEPTH); deep != std::string_view::npos) {
+    return failAt(deep + 1, fmt::format("nested deeper than {} levels", MAX_DEPTH));
   }
+  CheckedSax sax(catalog.root_);
+  bool parsed = false;
+  try {
+    parsed = json::sax_parse(text, &sax);
+  } catch (const std::exception& e) {
+    // The library reports through parse_error; anything else still must not escape.
+    sax.errorText = e.what();
+  }
+  if (!parsed) return failAt(sax.errorByte, Problem(sax.errorText));
+  for (const std::string& pointer : sax.duplicates) catalog.Report(pointer, "key given twice; the last one is used", true);
 
   auto refuse = [&](std::string_view where, std::string_view what) {
     catalog.Report(where, std::string(what) + "; using an empty catalogue");

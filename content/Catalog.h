@@ -31,6 +31,8 @@ class CatalogEntry {
   // A nested object read by `read`; absent reads nothing.
   void ReadObject(std::string_view key, const std::function<void(CatalogEntry&)>& read);
 
+  // Reports `what` at this entry, or at one of its fields, without spoiling the entry.
+  void Warn(std::string_view what, std::string_view key = {});
   // Reports `what` at this entry, or at one of its fields.
   void Fault(std::string_view what, std::string_view key = {});
   // Reports the fields that no Read asked for (a misspelt name would be lost silently), and
@@ -54,9 +56,14 @@ class CatalogEntry {
 class Catalog {
  public:
   static constexpr int VERSION = 1;
+  // Larger or deeper files are refused whole.
+  static constexpr size_t MAX_BYTES = 16u << 20;
+  static constexpr size_t MAX_DEPTH = 64;
 
   // Reads assets/data/<fileName>.
   static Catalog Load(std::string_view fileName);
+  // Reads a file anywhere, named in messages as `name`.
+  static Catalog LoadPath(const std::string& path, std::string_view name);
   static Catalog Parse(std::string_view fileName, std::string_view text);
 
   const std::string& file() const { return file_; }
@@ -79,6 +86,8 @@ class Catalog {
   }
   // Every fault reported so far, as written to the log.
   const std::vector<std::string>& faults() const { return *faults_; }
+  // How many of them are errors rather than warnings.
+  size_t errors() const { return *errors_; }
 
   void Report(std::string_view where, std::string_view what, bool warning = false) const;
 
@@ -90,6 +99,7 @@ class Catalog {
   nlohmann::json root_;
   std::vector<size_t> entries_;  // indices of the entries that are objects
   std::shared_ptr<std::vector<std::string>> faults_;
+  std::shared_ptr<size_t> errors_ = std::make_shared<size_t>(0);
 };
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/EnemyCatalog.h"
 
 #include <array>
+#include <utility>
 
 #include "content/templates/EnemyTemplates.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,15 @@ std::vector<EnemyCatalogRow> EnemyCatalog::Read(const Catalog& catalog) {
     entry.Read("experiencePerKill", info.experiencePerKill, INT32_MIN, INT32_MAX);
     entry.Read("spawnWeight", info.spawnWeight, -1e9f, 1e9f);
     entry.Read("spawnPoints", row.spawnPoints);
+    // Kept as written, but worth a word: a negative reward takes from the player, a negative
+    // start wave is the same as 0.
+    const std::pair<const char*, int> signedFields[] = {{"startWave", info.startWave},
+                                                        {"pointsPerKill", info.pointsPerKill},
+                                                        {"coinsPerKill", info.coinsPerKill},
+                                                        {"experiencePerKill", info.experiencePerKill}};
+    for (const auto& [key, value] : signedFields) {
+      if (value < 0) entry.Warn(fmt::format("{} is negative; kept", value), key);
+    }
     if (info.enemyName.empty()) entry.Fault("is missing", "enemyName");
     if (row.templateName.empty()) row.templateName = info.enemyName;
   });

@@ -7,13 +7,28 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/battle/WaveManager.h"
 
 namespace content {
 
+void WriteFirstStartSwitches() {
+  engine::Prefs& prefs = engine::Prefs::Current();
+  bool wrote = false;
+  // Only keys that are absent: a player's choice, or the menu's own first start, stands.
+  for (const char* key : {game::SoundManager::MUSIC_KEY, game::SoundManager::EFFECT_KEY}) {
+    if (prefs.HasKey(key)) continue;
+    prefs.SetInt(key, 1);
+    wrote = true;
+  }
+  if (wrote) prefs.Save();
+}
+
 bool StartGame(std::string_view scene, bool inBackground) {
   SoundLibrary::SetCacheDirectory(engine::Engine::Current().dataDirectory());
+  WriteFirstStartSwitches();
   RegisterScenes();
   const int index = engine::SceneManager::IndexOf(scene);
   if (index < 0) {

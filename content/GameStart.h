@@ -17,6 +17,9 @@ namespace content {
 // window); otherwise it is built at the end of the first frame, the same in every run.
 bool StartGame(std::string_view scene, bool inBackground = false);
 
+// A fresh installation has music and effects on: writes "Music" and "Effect" as 1 where absent.
+void WriteFirstStartSwitches();
+
 // One JSON line for each wave that has ended, for headless runs and their tools.
 class WaveLog {
  public:

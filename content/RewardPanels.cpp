@@ -42,7 +42,7 @@ std::shared_ptr<const engine::ui::Sprite> MadeSprite(std::string name, int size,
                                                      const std::function<glm::vec4(glm::vec2)>& color) {
   auto texture = engine::Texture::Generate(size, size, color);
   texture->repeat = false;
-  return engine::ui::Sprite::Made(std::move(name), std::move(texture));
+  return engine::ui::Sprite::Drawn(std::move(name), std::move(texture));
 }
 
 std::shared_ptr<const engine::ui::Sprite> CoinSprite() {
@@ -108,7 +108,7 @@ std::shared_ptr<const engine::ui::Sprite> WheelSprite(int n, const std::function
     return c;
   });
   t->repeat = false;
-  return engine::ui::Sprite::Made("made:wheel", t);
+  return engine::ui::Sprite::Drawn("made:wheel", t);
 }
 
 engine::ui::Image& Icon(engine::Transform& parent, const Box& box, std::shared_ptr<const engine::ui::Sprite> sprite) {

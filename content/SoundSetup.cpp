@@ -13,6 +13,8 @@ engine::AudioSource& LoopingChild(engine::GameObject& parent, std::string_view n
   auto* source = child.AddComponent<engine::AudioSource>();
   source->clip = Sound(clip);
   source->loop = true;
+  // The manager starts them under the "Music" switch; on their own they would play regardless.
+  source->playOnAwake = false;
   return *source;
 }
 
@@ -26,13 +28,29 @@ game::SoundManager& BuildSoundManager() {
   sounds->source = root.AddComponent<engine::AudioSource>();
   sounds->Source_UI = root.AddComponent<engine::AudioSource>();
 
+  // Indexed like the battle's gun list: the seven guns, then 7 the machine gun, 8 the cannon and
+  // 9 the sniper rifle of the positions.
+  const game::WeaponSounds bolt{"", Sound("rifle_shot"), {Sound("reload_bolt_open"), Sound("reload_bolt_close")},
+                                {Sound("reload_bolt_open"), Sound("reload_bolt_close")}, Sound("aim_raise")};
+  const game::WeaponSounds magazine{"", Sound("machinegun_shot"),
+                                    {Sound("reload_magazine_out"), Sound("reload_magazine_in")}, {},
+                                    Sound("aim_raise")};
+  auto named = [](game::WeaponSounds sounds, std::string name, engine::AudioClipPtr shot = nullptr) {
+    sounds.nameGun = std::move(name);
+    if (shot) sounds.shootingSound = std::move(shot);
+    return sounds;
+  };
   sounds->weaponSounds = {
-      {"vz. 24  (Rifle)", Sound("rifle_shot"), {Sound("reload_bolt_open"), Sound("reload_bolt_close")},
-       {Sound("reload_bolt_open"), Sound("reload_bolt_close")}, Sound("aim_raise")},
+      named(bolt, "vz. 24  (Rifle)"),
       {"Gasser Revolver (Pistol)", Sound("pistol_shot"), {Sound("reload_round_in")}, {}, Sound("aim_raise")},
-      {"MachineGunner", Sound("machinegun_shot"), {Sound("reload_magazine_out"), Sound("reload_magazine_in")}, {},
-       Sound("aim_raise")},
+      named(bolt, "Mauser Gewehr 98 (Rifle)"),
+      named(bolt, "Lee\u2013Enfield Mk III (Rifle)"),
+      {"Winchester 1897 (Shotgun)", Sound("rifle_shot"), {Sound("reload_round_in")}, {}, Sound("aim_raise")},
+      named(magazine, "MP18 (Submachine Gun)", Sound("pistol_shot")),
+      named(magazine, "Lewis Gun (Machine Gun)"),
+      named(magazine, "MachineGunner"),
       {"Cannon", Sound("cannon_shot"), {Sound("reload_round_in")}, {}, Sound("aim_raise")},
+      named(bolt, "Sniper"),
   };
   sounds->Crouch = Sound("crouch");
   sounds->changegun = Sound("gun_change");

@@ -28,20 +28,15 @@ bool ComposeWaves(int first, int last, uint64_t seed, const std::string& catalog
   if (catalogueFile.empty()) {
     catalog = std::make_unique<Catalog>(Catalog::Load(EnemyCatalog::FILE_NAME));
   } else {
-    std::ifstream in(catalogueFile, std::ios::binary);
-    if (!in) {
+    if (!std::ifstream(catalogueFile, std::ios::binary)) {
       errors << "qorvex: cannot read the catalogue " << catalogueFile << "\n";
       return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    catalog = std::make_unique<Catalog>(Catalog::Parse(catalogueFile, text.str()));
+    catalog = std::make_unique<Catalog>(Catalog::LoadPath(catalogueFile, catalogueFile));
   }
   const std::vector<EnemyCatalogRow> rows = EnemyCatalog::Read(*catalog);
-  if (!catalog->faults().empty()) {
-    for (const std::string& fault : catalog->faults()) errors << "qorvex: " << fault << "\n";
-    return false;
-  }
+  for (const std::string& fault : catalog->faults()) errors << "qorvex: " << fault << "\n";
+  if (catalog->errors() > 0) return false;
 
   engine::EngineConfig config;
   config.seed = seed;
@@ -51,7 +46,9 @@ bool ComposeWaves(int first, int last, uint64_t seed, const std::string& catalog
   auto* waves = engine::GameObject::Create("WaveManager", nullptr, false).AddComponent<game::WaveManager>();
   for (const EnemyCatalogRow& row : rows) waves->enemyTypes.push_back(row.info);
 
-  for (int wave = first; wave <= last; ++wave) {
+  // A wider counter: a range ending at the largest wave must still end.
+  for (long long next = first; next <= last; ++next) {
+    const int wave = static_cast<int>(next);
     waves->currentWave = wave;
     waves->GenerateAndCategorizeEnemies();
     const nlohmann::json line{{"wave", wave},

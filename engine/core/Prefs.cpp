@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -24,38 +29,84 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
   return false;
 }
 
-// Moves a damaged file and its journal aside under a name that is not taken yet.
-std::string MoveAside(const std::string& path) {
+// Moves a damaged file and its journal aside under a name that is not taken yet. False with
+// the reason when the file could not be moved (a read-only folder or mount).
+bool MoveAside(const std::string& path, std::string& target, std::string& failure) {
   namespace fs = std::filesystem;
-  std::string target;
   for (int n = 1;; ++n) {
     target = path + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(target)) break;
+    std::error_code ec;
+    if (!fs::exists(target, ec)) break;
   }
   std::error_code ec;
   fs::rename(path, target, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    if (fs::exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+  if (ec) {
+    failure = ec.message();
+    return false;
   }
-  return target;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::error_code ignored;
+    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+  }
+  return true;
 }
+
+// What SQLite says is wrong with the file itself, as opposed to its surroundings (locks, disk,
+// permissions), which moving the file would not mend.
+bool Damaged(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
 
-std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
+std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path, int busyWaitMs) {
   std::unique_ptr<Prefs> prefs(new Prefs());
   prefs->path_ = path;
+  prefs->busyWaitMs_ = busyWaitMs;
   std::string error;
-  if (prefs->OpenDatabase(error)) return prefs;
+  int code = SQLITE_OK;
+
+  // In memory with the file's values, the file untouched.
+  auto readOnly = [&]() {
+    prefs->CloseDatabase();
+    prefs->values_.clear();
+    std::string ignored;
+    int ignoredCode = SQLITE_OK;
+    if (!prefs->OpenDatabase(ignored, ignoredCode, true)) prefs->values_.clear();
+    prefs->CloseDatabase();
+    return std::move(prefs);
+  };
+
+  if (!prefs->TakeLock()) {
+    Log::Error("Another copy of the game is using {}; this one keeps its changes in memory and writes nothing",
+               path);
+    return readOnly();
+  }
+  if (prefs->OpenDatabase(error, code)) return prefs;
+
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    Log::Error("Preferences file {} stayed locked ({}); running on an in-memory store, the file is left as it is",
+               path, error);
+    return readOnly();
+  }
+  if (!Damaged(code)) {
+    Log::Error("Preferences file {} cannot be used ({}); running on an in-memory store, progress will not be kept",
+               path, error);
+    return readOnly();
+  }
 
   prefs->CloseDatabase();
   prefs->values_.clear();
-  const std::string aside = MoveAside(path);
-  Log::Error("Preferences file {} is unreadable ({}); moved it to {} and starting with a fresh store",
-             path, error, aside);
-  if (prefs->OpenDatabase(error)) return prefs;
+  std::string aside, failure;
+  if (!MoveAside(path, aside, failure)) {
+    Log::Error("Preferences file {} is damaged ({}) and could not be moved aside ({}); running on an in-memory "
+               "store, progress will not be kept",
+               path, error, failure);
+    return prefs;
+  }
+  Log::Error("Preferences file {} is unreadable ({}); moved it to {} and starting with a fresh store", path, error,
+             aside);
+  if (prefs->OpenDatabase(error, code)) return prefs;
 
   prefs->CloseDatabase();
   prefs->values_.clear();
@@ -63,44 +114,79 @@ std::unique_ptr<Prefs> Prefs::OpenFile(const std::string& path) {
   return prefs;
 }
 
+bool Prefs::TakeLock() {
+  lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) return true;  // no lock file possible (read-only folder): nothing to guard
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool held = errno == EWOULDBLOCK;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  return !held;
+}
+
 Prefs& Prefs::Current() { return Engine::Current().prefs(); }
 
 Prefs::~Prefs() {
   if (db_) Save();
   CloseDatabase();
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-bool Prefs::OpenDatabase(std::string& error) {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+bool Prefs::OpenDatabase(std::string& error, int& code, bool readOnly) {
+  auto fail = [&]() {
+    error = sqlite3_errmsg(db_);
+    code = sqlite3_errcode(db_) & 0xff;
     return false;
+  };
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (!db_) {
+      error = "out of memory";
+      code = SQLITE_NOMEM;
+      return false;
+    }
+    return fail();
   }
-  sqlite3_busy_timeout(db_, 2000);
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
-  if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
-  if (!Exec(db_, kSchema, error)) return false;
+  // Retries a busy file for a while before giving up.
+  sqlite3_busy_timeout(db_, busyWaitMs_);
+  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || fail(); };
+  if (!readOnly) {
+    if (!exec("PRAGMA journal_mode=WAL")) return false;
+    if (!exec("PRAGMA synchronous=NORMAL")) return false;
+    if (!exec(kSchema)) return false;
+  }
 
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  const bool stepped = sqlite3_step(check) == SQLITE_ROW;
-  const char* verdict = stepped ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail();
+  const int checked = sqlite3_step(check);
+  const char* verdict = checked == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
   const bool healthy = verdict && std::string_view(verdict) == "ok";
-  if (!healthy) error = verdict ? verdict : sqlite3_errmsg(db_);
+  if (!healthy) {
+    if (verdict) {
+      error = verdict;
+      code = SQLITE_CORRUPT;  // the check itself ran and found damage
+    } else {
+      error = sqlite3_errmsg(db_);
+      code = sqlite3_errcode(db_) & 0xff;
+    }
+  }
   sqlite3_finalize(check);
   if (!healthy) return false;
 
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) return fail();
   int rc;
+  int skipped = 0;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    const std::string_view type = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    const unsigned char* keyText = sqlite3_column_text(select, 0);
+    const unsigned char* typeText = sqlite3_column_text(select, 1);
+    // A row without a key or a type is damage: it is skipped, the rest still counts.
+    if (!keyText || !typeText) {
+      ++skipped;
+      continue;
+    }
+    const std::string key = reinterpret_cast<const char*>(keyText);
+    const std::string_view type = reinterpret_cast<const char*>(typeText);
     if (type == "int") {
       values_[key] = static_cast<int>(sqlite3_column_int64(select, 2));
     } else if (type == "float") {
@@ -110,17 +196,19 @@ bool Prefs::OpenDatabase(std::string& error) {
       values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
     }
   }
-  sqlite3_finalize(select);
   if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
+    fail();
+    sqlite3_finalize(select);
     return false;
   }
+  sqlite3_finalize(select);
+  if (skipped > 0) Log::Warning("Preferences file {}: skipped {} damaged rows without a key or a type", path_, skipped);
+  if (readOnly) return true;
 
   if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &upsert_,
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &remove_, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
+    return fail();
   }
   return true;
 }

@@ -17,9 +17,12 @@ namespace engine {
 // Values are typed: reading a key as another type gives the default.
 class Prefs {
  public:
-  // Backed by a SQLite file (WAL). An unreadable or corrupt file is moved aside with a log line
-  // and the store starts empty.
-  static std::unique_ptr<Prefs> OpenFile(const std::string& path);
+  // Backed by a SQLite file (WAL). Only a file SQLite calls damaged or no database is moved
+  // aside (with a log line) for a fresh store. A file that stays busy past busyWaitMs, that
+  // cannot be opened for another reason, or that another copy of the game holds is left as it
+  // is: the store then runs in memory, with the file's values when they can be read, and
+  // writes nothing.
+  static std::unique_ptr<Prefs> OpenFile(const std::string& path, int busyWaitMs = 2000);
   static std::unique_ptr<Prefs> InMemory();
   // The running engine's store.
   static Prefs& Current();
@@ -49,7 +52,9 @@ class Prefs {
  private:
   using Value = std::variant<int, float, std::string>;
   Prefs() = default;
-  bool OpenDatabase(std::string& error);
+  // code is SQLite's primary result code of the failure.
+  bool OpenDatabase(std::string& error, int& code, bool readOnly = false);
+  bool TakeLock();
   void CloseDatabase();
   void Set(std::string_view key, Value value);
   bool WriteChanges(std::string& error);
@@ -62,6 +67,8 @@ class Prefs {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   int saveCount_ = 0;
+  int busyWaitMs_ = 2000;
+  int lockFd_ = -1;  // held while this copy of the game owns the file
 };
 
 }  // namespace engine

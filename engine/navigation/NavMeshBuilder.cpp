@@ -19,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
@@ -27,7 +28,7 @@ namespace engine {
 namespace {
 
 // Bump when the bake or the file layout changes, so old cache files are not reused.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;  // 2: a checksum of the whole file at its end
 constexpr char kMagic[4] = {'Q', 'N', 'A', 'V'};
 
 struct CacheHeader {
@@ -68,6 +69,13 @@ void AddFace(NavMeshGeometry& g, glm::vec3 centre, const glm::vec3 (&q)[4], uint
   g.areas.push_back(area);
 }
 
+uint64_t Checksum(const CacheHeader& header, const std::vector<unsigned char>& tile) {
+  uint64_t h = 14695981039346656037ull;
+  HashBytes(h, &header, sizeof header);
+  HashBytes(h, tile.data(), tile.size());
+  return h;
+}
+
 std::shared_ptr<NavMeshData> ReadCache(const std::string& path, uint64_t hash) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
@@ -80,7 +88,15 @@ std::shared_ptr<NavMeshData> ReadCache(const std::string& path, uint64_t hash) {
   auto data = std::make_shared<NavMeshData>();
   data->tile.resize(header.size);
   if (!in.read(reinterpret_cast<char*>(data->tile.data()), static_cast<std::streamsize>(header.size))) return nullptr;
+  uint64_t stored = 0;
+  if (!in.read(reinterpret_cast<char*>(&stored), sizeof stored)) return nullptr;
   if (in.peek() != std::ifstream::traits_type::eof()) return nullptr;
+  // Detour trusts the tile's offsets; a damaged one crashes inside it, so nothing unchecked
+  // goes further.
+  if (stored != Checksum(header, data->tile)) {
+    Log::Warning("Navigation cache {} fails its checksum; baking again", path);
+    return nullptr;
+  }
   dtMeshHeader tileHeader;
   std::memcpy(&tileHeader, data->tile.data(), sizeof tileHeader);
   if (tileHeader.magic != DT_NAVMESH_MAGIC || tileHeader.version != DT_NAVMESH_VERSION) return nullptr;
@@ -99,6 +115,8 @@ std::string WriteCache(const std::string& path, const NavMeshData& data) {
     CacheHeader header{{kMagic[0], kMagic[1], kMagic[2], kMagic[3]}, kFormatVersion, data.hash, data.tile.size()};
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.write(reinterpret_cast<const char*>(data.tile.data()), static_cast<std::streamsize>(data.tile.size()));
+    const uint64_t checksum = Checksum(header, data.tile);
+    out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
     if (!out) return fmt::format("navigation cache {} could not be written", temp);
   }
   std::filesystem::rename(temp, path, ec);  // a reader sees the old file or the whole new one

@@ -5,25 +5,24 @@
 
 #include <glm/vec2.hpp>
 
-namespace engine {
-class Texture;
-}
+#include "engine/render/Texture.h"
 
 namespace engine::ui {
 
-// A picture for an image. The renderer loads it by name from the assets folder
-// ("sprites/<name>.png"); the size is its natural size in pixels.
+// A picture for an image. The renderer draws its texture when it has one (a picture made in
+// code), else loads it by name from the assets folder ("sprites/<name>.png"); the size is its
+// natural size in pixels.
 struct Sprite {
   std::string name;
   glm::vec2 size{0.f};
-  // A picture made in code; when set, no file is looked up.
-  std::shared_ptr<Texture> picture;
+  std::shared_ptr<Texture> texture;
 
   static std::shared_ptr<const Sprite> Named(std::string name, glm::vec2 size = {0.f, 0.f}) {
     return std::make_shared<const Sprite>(Sprite{std::move(name), size, nullptr});
   }
-  static std::shared_ptr<const Sprite> Made(std::string name, std::shared_ptr<Texture> picture) {
-    return std::make_shared<const Sprite>(Sprite{std::move(name), {0.f, 0.f}, std::move(picture)});
+  static std::shared_ptr<const Sprite> Drawn(std::string name, std::shared_ptr<Texture> texture) {
+    const glm::vec2 natural = texture ? glm::vec2(texture->width(), texture->height()) : glm::vec2(0.f);
+    return std::make_shared<const Sprite>(Sprite{std::move(name), natural, std::move(texture)});
   }
 };
 

@@ -105,6 +105,11 @@ void GM::TackDamageStrongHold(int damage, int indexStrongHold) {
     engine::Log::Warning("TackDamageStrongHold: index {} out of range", indexStrongHold);
     return;
   }
+  // A negative amount would heal past the maximum (and the lowest one overflow the subtraction).
+  if (damage < 0) {
+    engine::Log::Warning("TackDamageStrongHold: ignored damage {}, which is below zero", damage);
+    return;
+  }
   game::stronghold& position = stronghold[static_cast<size_t>(indexStrongHold)];
   if (!position.Alive) return;
   position.Health = std::max(0, position.Health - damage);

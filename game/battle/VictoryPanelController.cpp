@@ -83,6 +83,14 @@ void VictoryPanelController::ShowResults(const WaveResult& result) {
       texts.front()->text = std::to_string(stat->killCount);
       AllKillpoint += stat->totalPoints;
     }
+    // The kind's name, where the row has a place for it.
+    if (texts.size() >= 2) {
+      for (const EnemyIconData& entry : enemyIcons) {
+        if (entry.enemyName != stat->enemyName || entry.displayName.empty()) continue;
+        texts[1]->text = engine::text::Shape(entry.displayName);
+        break;
+      }
+    }
   }
   SetText(pointKill, std::to_string(AllKillpoint));
 }

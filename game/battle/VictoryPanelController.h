@@ -22,6 +22,7 @@ class WaveManager;
 struct EnemyIconData {
   std::string enemyName;
   std::shared_ptr<const engine::ui::Sprite> enemyIcon;
+  std::string displayName;  // Persian, unshaped; written on the row's second text when given
 };
 
 // Fills the wave result panel from the wave's result and sends the player on.

@@ -1,6 +1,7 @@
 #include "game/battle/WaveManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -59,7 +60,7 @@ std::string TemplateNameOf(const std::string& objectName) {
 void WaveManager::Awake() {
   deathListener_ = EnemyEvents::OnEnemyDied().AddListener(
       [this](engine::GameObject* dead, WaveEnemyType type) { HandleEnemyDeath(dead, type); });
-  if (victoryPanel) victoryPanelController = FindObjectOfType<VictoryPanelController>(true);
+  if (victoryPanel && !victoryPanelController) victoryPanelController = FindObjectOfType<VictoryPanelController>(true);
 }
 
 void WaveManager::OnEnable() {
@@ -298,7 +299,9 @@ engine::Routine WaveManager::ProcessWaveEnd(bool isVictory) {
     PayIntoProfile(result, isVictory);
   }
   ShowResultUI(isVictory);
-  if (victoryPanelController && currentWaveResult) victoryPanelController->ShowResults(*currentWaveResult);
+  VictoryPanelController* panel =
+      !isVictory && defeatPanelController ? defeatPanelController.get() : victoryPanelController.get();
+  if (panel && currentWaveResult) panel->ShowResults(*currentWaveResult);
 }
 
 const EnemySpawnInfo* WaveManager::FindRowByEnemyName(const std::string& enemyName) const {
@@ -462,8 +465,11 @@ void WaveManager::GenerateNormalWave() {
 
 int WaveManager::GetDynamicEnemyCount(int wave) const {
   // Single precision on purpose: the counts of the game's waves follow from it.
-  const float raw = static_cast<float>(wave - 1) * 1.5f + static_cast<float>(minEnemiesPerWave);
-  const int count = static_cast<int>(std::floor(raw));
+  const float raw = static_cast<float>(static_cast<long long>(wave) - 1) * 1.5f + static_cast<float>(minEnemiesPerWave);
+  // Clamped before the cast: far waves exceed what an int holds.
+  const double whole = std::clamp(std::floor(static_cast<double>(raw)), static_cast<double>(INT_MIN),
+                                  static_cast<double>(INT_MAX));
+  const int count = static_cast<int>(whole);
   if (count < minEnemiesPerWave) return minEnemiesPerWave;
   if (count > maxEnemiesPerWave) return maxEnemiesPerWave;
   return count;

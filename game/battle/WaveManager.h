@@ -69,6 +69,8 @@ class WaveManager : public engine::Behaviour {
   bool rewardsAlreadyProcessed = false;
   engine::RoutineHandle soldierSpawner;
   engine::Ref<VictoryPanelController> victoryPanelController;
+  // The defeat screen's own controller; without one the victory panel's fills in.
+  engine::Ref<VictoryPanelController> defeatPanelController;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "game/enemies/Enemy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -213,7 +214,9 @@ void Enemy::NearCover() {
     if (animator) animator->SetBool(IDLE_CROUCH, false);
     indexCover = FindNearestCover();
     if (animator) animator->SetBool(RUN, true);
-    speed = RUN_TO_COVER_SPEED;
+    // Every kind runs to cover at twice its own speed (the standard kind's 3.5 gives 7).
+    const Enemies* kind = Kind();
+    speed = kind ? kind->speed * COVER_RUN_FACTOR : RUN_TO_COVER_SPEED;
     isPositioned = false;
     // A stopped agent moves again with its new run.
     if (useNavigation && agent_) agent_->Resume();
@@ -371,6 +374,11 @@ void Enemy::PlaceHealthBar() {
 
 void Enemy::TakeDamage(float damage) {
   if (isDead) return;
+  // NaN would pass the health test below and kill; infinities are no amount either.
+  if (!std::isfinite(damage)) {
+    engine::Log::Warning("Enemy {}: ignored damage {}, which is not a finite number", name(), damage);
+    return;
+  }
   health -= damage;
   if (healthBar) healthBar->SetValue(health);
   if (health > 0.f) return;

@@ -80,7 +80,8 @@ class Enemy : public engine::Behaviour {
   engine::Ref<engine::GameObject> LensSniper;
   bool insideBoat = false;  // set by the boat that carries the soldier
 
-  static constexpr float RUN_TO_COVER_SPEED = 7.f;
+  static constexpr float RUN_TO_COVER_SPEED = 7.f;  // without a kind
+  static constexpr float COVER_RUN_FACTOR = 2.f;
   static constexpr float TURN_RATE = 15.f;
   static constexpr float BOMB_DAMAGE = 100.f;
   static constexpr float GAS_DAMAGE = 10.f;

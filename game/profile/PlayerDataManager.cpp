@@ -1,6 +1,8 @@
 #include "game/profile/PlayerDataManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -92,11 +94,21 @@ void PlayerDataManager::AddProgress(float amount) {
     return;
   }
   if (amount < 0.f) return;
-  progress += amount;
-  while (progress >= PROGRESS_PER_LEVEL) {
-    progress -= PROGRESS_PER_LEVEL;
-    playerLevel = SaturatingAdd(playerLevel, 1);
-    SendLevelReports(playerLevel);
+  // The levels gained come from one division: subtracting 100 at a time never ends once the
+  // sum is too large for a float step of 100, and would save once per level.
+  const double total = static_cast<double>(progress) + static_cast<double>(amount);
+  const double levels = std::floor(total / PROGRESS_PER_LEVEL);
+  if (levels >= 1.0) {
+    const float rest = static_cast<float>(total - levels * PROGRESS_PER_LEVEL);
+    progress = std::clamp(rest, 0.f, std::nextafter(PROGRESS_PER_LEVEL, 0.f));
+    const long long first = static_cast<long long>(playerLevel) + 1;
+    const long long last = std::min<long long>(std::numeric_limits<int>::max(),
+                                               static_cast<long long>(playerLevel) +
+                                                   static_cast<long long>(std::min(levels, 4e9)));
+    playerLevel = static_cast<int>(last);
+    achievements.CountLevelReports(first, last);
+  } else {
+    progress = static_cast<float>(total);
   }
   SavePlayerData();
 }

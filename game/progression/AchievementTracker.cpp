@@ -1,5 +1,6 @@
 #include "game/progression/AchievementTracker.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -96,14 +97,33 @@ void AchievementTracker::SaveAchievements() {
 }
 
 void AchievementTracker::TriggerAchievementEvent(AchievementType type, int amount) {
+  Count(type, amount);
+  SaveAchievements();
+}
+
+void AchievementTracker::Count(AchievementType type, long long amount) {
   engine::Log::Info("Achievement event {} {}", static_cast<int>(type), amount);
   for (const auto& achievement : allAchievements) {
     if (achievement->Type != type || achievement->IsCompleted) continue;
     achievement->Progress = SaturatingAdd(achievement->Progress, amount);
-    // One save below covers the completion too.
+    // The caller's save covers the completion too.
     if (achievement->Progress >= achievement->Target) achievement->IsCompleted = true;
   }
-  SaveAchievements();
+}
+
+void AchievementTracker::CountLevelReports(long long firstLevel, long long lastLevel) {
+  constexpr int kThresholds[] = {10, 20, 30, 40, 50};
+  if (lastLevel < firstLevel) return;
+  if (lastLevel - firstLevel < 100) {
+    for (long long level = firstLevel; level <= lastLevel; ++level) {
+      for (int threshold : kThresholds) Count(AchievementType::LevelUp, level >= threshold ? 1 : 0);
+    }
+    return;
+  }
+  // Levels of the range at or above each threshold.
+  for (int threshold : kThresholds) {
+    Count(AchievementType::LevelUp, std::max(0LL, lastLevel - std::max<long long>(firstLevel, threshold) + 1));
+  }
 }
 
 std::optional<int> AchievementTracker::Claim(int achievementId) {
@@ -130,7 +150,10 @@ int AchievementTracker::ParseTarget(std::string_view line) { return goal_text::F
 void AchievementTracker::FillShown() {
   for (const auto& achievement : allAchievements) {
     if (static_cast<int>(activeAchievements.size()) >= MAX_SHOWN_ACHIEVEMENTS) return;
-    if (!achievement->IsCompleted && !Holds(activeAchievements, achievement)) activeAchievements.push_back(achievement);
+    // Completed but unpaid ones too: otherwise a reward earned off the board is never offered.
+    if (!achievement->IsRewardClaimed && !Holds(activeAchievements, achievement)) {
+      activeAchievements.push_back(achievement);
+    }
   }
 }
 

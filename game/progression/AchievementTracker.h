@@ -88,7 +88,11 @@ class AchievementTracker {
   void WriteAchievements(engine::Prefs& prefs) const;
 
   void TriggerAchievementEvent(AchievementType type, int amount);
-  // Marks a completed, unclaimed achievement claimed and shows the next open one. Returns
+  // The level reports of every level from firstLevel to lastLevel (five per level, as the
+  // profile sends them), counted without saving: the caller saves once. Beyond a hundred
+  // levels the reports of each threshold are summed into one.
+  void CountLevelReports(long long firstLevel, long long lastLevel);
+  // Marks a completed, unclaimed achievement claimed and shows the next unclaimed one. Returns
   // the reward for the caller to pay, or nothing when there is nothing to claim. Saves nothing.
   std::optional<int> Claim(int achievementId);
   void CompleteAchievement(Achievement& achievement);
@@ -98,7 +102,9 @@ class AchievementTracker {
   static int ParseTarget(std::string_view line);
 
  private:
-  // Shows open achievements in list order until four are on show.
+  // A report without the save.
+  void Count(AchievementType type, long long amount);
+  // Shows unclaimed achievements (completed or not) in list order until four are on show.
   void FillShown();
 };
 

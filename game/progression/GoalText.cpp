@@ -17,7 +17,15 @@ using engine::text::EncodeUtf8;
 
 constexpr std::u32string_view kTimes = U"بار";
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+// Latin, Persian and Arabic-Indic digits: the lists are written in all three.
+int DigitValue(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  if (c >= 0x06F0 && c <= 0x06F9) return static_cast<int>(c - 0x06F0);
+  if (c >= 0x0660 && c <= 0x0669) return static_cast<int>(c - 0x0660);
+  return -1;
+}
+
+bool IsDigit(char32_t c) { return DigitValue(c) >= 0; }
 
 size_t DigitsEnd(std::u32string_view s, size_t p) {
   while (p < s.size() && IsDigit(s[p])) ++p;
@@ -27,7 +35,7 @@ size_t DigitsEnd(std::u32string_view s, size_t p) {
 int ToInt(std::u32string_view digits) {
   long long value = 0;
   for (char32_t c : digits) {
-    value = value * 10 + (c - U'0');
+    value = value * 10 + DigitValue(c);
     if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   }
   return static_cast<int>(value);

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The text rules of the mission and achievement list assets. Digits are ASCII digits only;
+// The text rules of the mission and achievement list assets. Digits are Latin, Persian or
+// Arabic-Indic;
 // white space is Unicode white space (the zero-width non-joiner inside words is not).
 namespace game::goal_text {
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Timer.h"
+#include "engine/text/Shape.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GoalText.h"
 #include "game/progression/MenuManager.h"
@@ -73,9 +75,23 @@ std::optional<engine::Clock::TimePoint> LastUpdateTime() {
   return engine::Clock::ParseIso8601(engine::Prefs::Current().GetString(MissionManager::LAST_MISSION_UPDATE_KEY));
 }
 
-double SecondsSince(engine::Clock::TimePoint then) {
-  return std::chrono::duration<double>(engine::Clock::UtcNow() - then).count();
+// Whole seconds on both sides: the stored time keeps no fraction, so the present must not either.
+long long SecondsSince(engine::Clock::TimePoint then) {
+  using namespace std::chrono;
+  return duration_cast<seconds>(floor<seconds>(engine::Clock::UtcNow()) - floor<seconds>(then)).count();
 }
+
+// A placeholder letter counts only standing alone, not inside a word such as "Gasser".
+bool StandsAlone(const std::u32string& text, size_t at) {
+  auto apart = [](char32_t c) {
+    if (goal_text::IsWhiteSpace(c)) return true;
+    if (c < 0x80) return !((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'));
+    return c == 0x060C || c == 0x061B || c == 0x061F;  // Arabic comma, semicolon, question mark
+  };
+  return (at == 0 || apart(text[at - 1])) && (at + 1 >= text.size() || apart(text[at + 1]));
+}
+
+bool Unpaid(const std::shared_ptr<Mission>& mission) { return mission->IsCompleted && !mission->IsRewardClaimed; }
 
 void StoreUpdateTimeNow() {
   engine::Prefs& prefs = engine::Prefs::Current();
@@ -153,7 +169,14 @@ void MissionManager::CheckMissionRefresh() {
     SelectRandomMissions();
     return;
   }
-  if (SecondsSince(*last) >= MISSION_REFRESH_INTERVAL) {
+  if (SecondsSince(*last) < 0) {
+    engine::Log::Warning("The stored mission deal time {} lies in the future; the day counts from now",
+                         engine::Prefs::Current().GetString(LAST_MISSION_UPDATE_KEY));
+    StoreUpdateTimeNow();
+    if (activeMissions.empty()) SelectRandomMissions();
+    return;
+  }
+  if (SecondsSince(*last) >= static_cast<long long>(MISSION_REFRESH_INTERVAL)) {
     ResetMissions();
     SelectRandomMissions();
     StoreUpdateTimeNow();
@@ -163,10 +186,11 @@ void MissionManager::CheckMissionRefresh() {
 void MissionManager::ResetMissions() {
   for (const auto& mission : allMissions) {
     // A completed mission whose reward is still unpaid keeps its state.
-    if (mission->IsCompleted && !mission->IsRewardClaimed) continue;
+    if (Unpaid(mission)) continue;
     mission->Clear();
   }
-  activeMissions.clear();
+  // ... and stays on the board until it is claimed.
+  std::erase_if(activeMissions, [](const auto& m) { return !Unpaid(m); });
   SaveMissions();
   // The menu's slots still show the old deal: refresh them once the new one is in place.
   if (auto* menu = FindObjectOfType<MenuManager>()) {
@@ -178,15 +202,24 @@ void MissionManager::ResetMissions() {
 }
 
 void MissionManager::SelectRandomMissions() {
-  activeMissions.clear();
+  // Completed missions whose reward is unpaid keep (or get back) their place; the deal fills
+  // the rest of the board.
+  std::erase_if(activeMissions, [](const auto& m) { return !Unpaid(m); });
+  for (const auto& mission : allMissions) {
+    if (static_cast<int>(activeMissions.size()) >= MAX_ACTIVE_MISSIONS) break;
+    if (Unpaid(mission) && !Holds(activeMissions, mission)) activeMissions.push_back(mission);
+  }
   std::vector<std::shared_ptr<Mission>> candidates;
   for (const auto& mission : allMissions) {
     if (!mission->IsCompleted) candidates.push_back(mission);
   }
   if (candidates.empty()) {
-    // Every mission is done: start the list over.
-    for (const auto& mission : allMissions) mission->Clear();
-    candidates = allMissions;
+    // Every mission is done: start the list over, all but the unpaid ones.
+    for (const auto& mission : allMissions) {
+      if (Holds(activeMissions, mission)) continue;
+      mission->Clear();
+      candidates.push_back(mission);
+    }
   }
   while (static_cast<int>(activeMissions.size()) < MAX_ACTIVE_MISSIONS && !candidates.empty()) {
     const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
@@ -219,7 +252,8 @@ bool MissionManager::ClaimReward(int missionId) {
   for (const auto& other : allMissions) {
     if (!other->IsCompleted && !Holds(activeMissions, other)) candidates.push_back(other);
   }
-  if (!candidates.empty()) {
+  // A claim of an unpaid mission from an earlier day may leave the board full.
+  if (!candidates.empty() && static_cast<int>(activeMissions.size()) < MAX_ACTIVE_MISSIONS) {
     const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
     activeMissions.push_back(candidates[static_cast<size_t>(pick)]);
   }
@@ -236,7 +270,9 @@ void MissionManager::CompleteMission(Mission& mission) {
 std::string MissionManager::GetRemainingTime() const {
   const auto last = LastUpdateTime();
   if (!last) return "00:00:00";
-  const float remaining = static_cast<float>(MISSION_REFRESH_INTERVAL - SecondsSince(*last));
+  // A stored time in the future counts as now.
+  const float remaining =
+      static_cast<float>(MISSION_REFRESH_INTERVAL - static_cast<double>(std::max(0LL, SecondsSince(*last))));
   if (remaining <= 0.f) return "00:00:00";
   const int hours = static_cast<int>(remaining / 3600.f);
   const int minutes = static_cast<int>(std::fmod(remaining, 3600.f) / 60.f);
@@ -248,14 +284,18 @@ Mission MissionManager::ParseMissionLine(std::string_view line) {
   Mission mission;
   std::string text(line);
   std::optional<int> target;
+  const std::u32string letters = engine::text::DecodeUtf8(line);
   for (const Placeholder& placeholder : kPlaceholders) {
-    if (text.find(placeholder.letter) == std::string::npos) continue;
-    target = engine::Random::Range(placeholder.min, placeholder.max + 1);
-    const std::string number = fmt::format("({})", *target);
-    for (size_t at = text.find(placeholder.letter); at != std::string::npos;
-         at = text.find(placeholder.letter, at + number.size())) {
-      text.replace(at, 1, number);
+    std::vector<size_t> places;
+    for (size_t at = 0; at < letters.size(); ++at) {
+      if (letters[at] == static_cast<char32_t>(placeholder.letter) && StandsAlone(letters, at)) places.push_back(at);
     }
+    if (places.empty()) continue;
+    target = engine::Random::Range(placeholder.min, placeholder.max + 1);
+    const std::u32string number = engine::text::DecodeUtf8(fmt::format("({})", *target));
+    std::u32string filled = letters;
+    for (auto at = places.rbegin(); at != places.rend(); ++at) filled.replace(*at, 1, number);
+    text = engine::text::EncodeUtf8(filled);
     break;
   }
   if (!target) target = goal_text::FindNumberInParentheses(text);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,7 +21,12 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Text.h"
+#include "content/EnemyCatalog.h"
+#include "content/EnemyIcons.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "game/battle/VictoryPanelController.h"
+#include "game/enemies/Enemy.h"
 #include "game/battle/WaveManager.h"
 #include "game/profile/PlayerDataManager.h"
 
@@ -65,6 +73,64 @@ TEST(BattleSceneTest, TheResultCameraTakesOverWhenTheWaveIsLost) {
   world.Advance(1.1f);  // the panels come a second after the end
   EXPECT_TRUE(waves->defeatPanel->activeInHierarchy());
   EXPECT_FALSE(waves->victoryPanel->activeInHierarchy());
+}
+
+TEST(BattleSceneTest, TheDefeatScreenShowsItsOwnResultsWithIconsAndPersianNames) {
+  engine::testing::TestWorld world;
+  ASSERT_TRUE(content::StartGame(content::kBattleSceneName));
+  world.Advance(2.5f);
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  auto soldiers = engine::Object::FindObjectsOfType<game::Enemy>();
+  ASSERT_FALSE(soldiers.empty());
+  soldiers.front()->TakeDamage(1000.f);
+  waves->OnWaveDefeat();
+  world.Advance(1.7f);
+
+  ASSERT_TRUE(waves->defeatPanelController);
+  const game::VictoryPanelController& panel = *waves->defeatPanelController;
+  engine::Transform& screen = waves->defeatPanel->transform();
+  for (const auto* text : {panel.titleText.get(), panel.experienceGainedText.get(), panel.NoKillText.get()}) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->transform().IsChildOf(screen));
+  }
+  EXPECT_EQ(panel.titleText->text, engine::text::Shape("شکست!"));
+  EXPECT_EQ(panel.waveNumberText->text, "1");
+  EXPECT_EQ(panel.experienceGainedText->text, "10");  // the soldier's experience
+  ASSERT_EQ(panel.statsContainer->childCount(), 1u);
+  engine::GameObject& row = panel.statsContainer->GetChild(0)->gameObject();
+  const auto images = row.GetComponentsInChildren<engine::ui::Image>(true);
+  ASSERT_FALSE(images.empty());
+  ASSERT_TRUE(images[0]->sprite);
+  ASSERT_TRUE(images[0]->sprite->texture);  // drawn, not looked up in a file
+  const auto texts = row.GetComponentsInChildren<engine::ui::Text>(true);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text, "1");
+  EXPECT_EQ(texts[1]->text, engine::text::Shape("سرباز دشمن"));
+}
+
+TEST(EnemyIconsTest, EachKindHasItsOwnReadablePictureAndAPersianName) {
+  using game::WaveEnemyType;
+  std::set<std::vector<uint8_t>> pictures;
+  for (WaveEnemyType kind : {WaveEnemyType::Soldier, WaveEnemyType::Tank, WaveEnemyType::Plane, WaveEnemyType::Boat,
+                             WaveEnemyType::Boss}) {
+    const auto icon = content::EnemyIcon(kind);
+    ASSERT_TRUE(icon && icon->texture);
+    const engine::Texture& t = *icon->texture;
+    int solid = 0;
+    for (int y = 0; y < t.height(); ++y) {
+      for (int x = 0; x < t.width(); ++x) solid += t.GetPixel(x, y).a > 0.5f;
+    }
+    const int area = t.width() * t.height();
+    EXPECT_GT(solid, area / 8) << static_cast<int>(kind);  // something to see
+    EXPECT_LT(solid, area * 3 / 4) << static_cast<int>(kind);  // a shape, not a block
+    pictures.insert(t.pixels());
+  }
+  EXPECT_EQ(pictures.size(), 5u);
+  for (const auto& row : content::EnemyCatalog::Resolve(content::EnemyCatalog::Load())) {
+    const std::string name = content::PersianEnemyName(row.enemyName, row.category);
+    EXPECT_FALSE(name.empty()) << row.enemyName;
+    EXPECT_GE(static_cast<unsigned char>(name[0]), 0xD8) << row.enemyName;  // Arabic script
+  }
 }
 
 TEST(BattleSceneTest, UnknownSceneIsRefused) {

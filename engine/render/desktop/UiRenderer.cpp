@@ -32,7 +32,7 @@ std::array<glm::vec2, 2> PixelBox(const ui::RectTransform& rect, float screenHei
 }  // namespace
 
 std::shared_ptr<Texture> UiRenderer::SpriteTexture(const ui::Sprite& sprite) {
-  if (sprite.picture) return sprite.picture;
+  if (sprite.texture) return sprite.texture;
   if (auto it = sprites_.find(sprite.name); it != sprites_.end()) return it->second;
   std::shared_ptr<Texture> texture;
   if (sprite.name.find("..") == std::string::npos) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/core/Prefs.h"
@@ -104,6 +110,120 @@ TEST_F(PrefsFileTest, CorruptFileIsMovedAsideAndPlayGoesOnWithAFreshStore) {
   EXPECT_TRUE(prefs->Save());
   prefs.reset();
   EXPECT_EQ(Prefs::OpenFile(path)->GetInt("Coins"), 5);
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+sqlite3* Connect(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  return db;
+}
+
+TEST_F(PrefsFileTest, RowsWithoutKeyOrTypeAreSkippedWithAWarning) {
+  sqlite3_close(Connect(path,
+                        "CREATE TABLE prefs (key TEXT, type TEXT, value);"
+                        "INSERT INTO prefs VALUES (NULL, 'int', 1), ('Coins', NULL, 2), ('Gold', 'int', 7);"));
+  auto prefs = Prefs::OpenFile(path);
+  EXPECT_EQ(prefs->GetInt("Gold"), 7);
+  EXPECT_FALSE(prefs->HasKey("Coins"));
+  EXPECT_TRUE(prefs->persistent());
+  EXPECT_TRUE(world.Logged("skipped 2 damaged rows"));
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(PrefsFileTest, ALockedFileIsLeftAloneAndPlayRunsInMemory) {
+  sqlite3_close(Connect(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                              "INSERT INTO prefs VALUES ('Coins', 'int', 5);"));
+  sqlite3* holder = Connect(path, "BEGIN EXCLUSIVE; UPDATE prefs SET value = 6;");
+  {
+    auto prefs = Prefs::OpenFile(path, 50);
+    EXPECT_TRUE(world.Logged("stayed locked"));
+    EXPECT_FALSE(world.Logged("moved it to"));
+    EXPECT_FALSE(prefs->persistent());
+    prefs->SetInt("Coins", 1);
+    prefs->Save();
+  }
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(Prefs::OpenFile(path)->GetInt("Coins"), 6);
+}
+
+TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsNotTakenForDamage) {
+  fs::create_directories(path);  // a folder where the file should be
+  auto prefs = Prefs::OpenFile(path);
+  EXPECT_TRUE(world.Logged("cannot be used"));
+  EXPECT_FALSE(world.Logged("moved it to"));
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_FALSE(prefs->persistent());
+}
+
+TEST_F(PrefsFileTest, ASecondCopyOnTheSameFolderSaysSoAndWritesNothing) {
+  auto first = Prefs::OpenFile(path);
+  first->SetInt("Coins", 5);
+  ASSERT_TRUE(first->Save());
+  {
+    auto second = Prefs::OpenFile(path);
+    EXPECT_TRUE(world.Logged("Another copy of the game is using"));
+    EXPECT_FALSE(second->persistent());
+    EXPECT_EQ(second->GetInt("Coins"), 5);  // it still shows the player's profile
+    second->SetInt("Coins", 9);
+    second->Save();
+  }
+  first.reset();
+  auto again = Prefs::OpenFile(path);
+  EXPECT_TRUE(again->persistent());
+  EXPECT_EQ(again->GetInt("Coins"), 5);
+}
+
+// A folder nothing can be renamed in, for root too (which ignores the permission bits).
+class FrozenFolder {
+ public:
+  explicit FrozenFolder(const fs::path& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    int flags = 0;
+    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    dir_ = dir;
+  }
+  ~FrozenFolder() {
+    int flags = 0;
+    if (immutable_ && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) close(fd_);
+    fs::permissions(dir_, fs::perms::owner_all);
+  }
+  bool frozen() const { return immutable_ || geteuid() != 0; }
+
+ private:
+  int fd_;
+  bool immutable_ = false;
+  fs::path dir_;
+};
+
+TEST_F(PrefsFileTest, ADamagedFileThatCannotBeMovedIsReportedAsSuch) {
+  {
+    std::ofstream garbage(path, std::ios::binary);
+    garbage << std::string(8192, '\x5a');
+  }
+  std::unique_ptr<Prefs> prefs;
+  {
+    FrozenFolder frozen(dir);
+    if (!frozen.frozen()) GTEST_SKIP() << "no way to make the folder read-only here";
+    prefs = Prefs::OpenFile(path);
+  }
+  EXPECT_TRUE(world.Logged("could not be moved aside"));
+  EXPECT_FALSE(world.Logged("moved it to"));
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_FALSE(prefs->persistent());
 }
 
 // A child process saves 150 keys at a time, all with the round number, until it is killed.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <random>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +306,29 @@ TEST_F(NavMeshCacheTest, ADamagedCacheFileIsBakedAgainAndReplaced) {
   EXPECT_FALSE(again.data->fromCache);
   EXPECT_EQ(again.data->tile, first.data->tile);
   EXPECT_TRUE(engine::NavMeshBuilder::BuildCached(ground, {}, dir).data->fromCache);
+}
+
+TEST_F(NavMeshCacheTest, AnyFlippedBitOfTheFileMeansABakeAgain) {
+  const auto ground = Ground(20.f);
+  const auto first = engine::NavMeshBuilder::BuildCached(ground, {}, dir);
+  ASSERT_TRUE(first.data);
+  const std::string path = engine::NavMeshBuilder::CachePath(dir, first.data->hash);
+  std::string good;
+  {
+    std::ifstream in(path, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::mt19937 pick(7);
+  for (int i = 0; i < 30; ++i) {
+    std::string bad = good;
+    const size_t bit = pick() % (bad.size() * 8);
+    bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+    const auto again = engine::NavMeshBuilder::BuildCached(ground, {}, dir);
+    ASSERT_TRUE(again.data);
+    EXPECT_FALSE(again.data->fromCache) << "bit " << bit;
+    EXPECT_EQ(again.data->tile, first.data->tile);
+  }
 }
 
 TEST_F(NavMeshCacheTest, ASceneLoadBakesOnceAndTheNextRunLoadsTheBakeFromTheDataDirectory) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 
 #include "engine/core/SceneManager.h"
@@ -91,6 +93,13 @@ TEST_F(GMTest, BadIndexChangesNothing) {
   line.gm->TackDamageStrongHold(40, -1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(line.At(i).Health, 100);
   EXPECT_TRUE(world.Logged("TackDamageStrongHold: index 4 out of range"));
+}
+
+TEST_F(GMTest, NegativeDamageChangesNothing) {
+  StrongholdLine line;
+  for (int damage : {-40, INT_MIN}) line.gm->TackDamageStrongHold(damage, 0);
+  EXPECT_EQ(line.At(0).Health, 100);
+  EXPECT_TRUE(world.Logged("ignored damage -40"));
 }
 
 TEST_F(GMTest, MedicalKitRevivesEveryPositionWithItsStartingHealth) {

@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/VictoryPanelController.h"
 #include "game/battle/WaveManager.h"
+#include "game/profile/PlayerDataManager.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ class VictoryPanelTest : public ::testing::Test {
                          }
                          GameObject::Create("Count", &root.transform()).AddComponent<Text>();
                        }};
+  engine::Template namedRow{"NamedRow", [](GameObject& root) {
+                              GameObject::Create("Image", &root.transform()).AddComponent<Image>();
+                              GameObject::Create("Count", &root.transform()).AddComponent<Text>();
+                              GameObject::Create("Name", &root.transform()).AddComponent<Text>();
+                            }};
   engine::testing::TestWorld world;
   game::SoundManager* sound = nullptr;
   game::VictoryPanelController* panel = nullptr;
@@ -163,6 +169,25 @@ TEST_F(VictoryPanelTest, NextButtonSendsTheWaveDirectorOnOnceTheWaveHasEnded) {
   panel->OnNextWaveButtonPressed();
   world.Advance(1.1f);
   EXPECT_EQ(world.Prefs().GetInt("LastWave"), 2);
+}
+
+TEST_F(VictoryPanelTest, TheCoinBalanceIsTheProfilesAfterThePayment) {
+  auto* profile = GameObject::Create("Profile").AddComponent<game::PlayerDataManager>();
+  profile->AddCoins(135);
+  panel->totalCoinsText = Label("Balance");
+  panel->ShowResults(Victory());
+  EXPECT_EQ(panel->totalCoinsText->text, "135");
+}
+
+TEST_F(VictoryPanelTest, ARowWithASecondTextNamesTheKindInPersian) {
+  panel->enemyIcons[0].displayName = "سرباز دشمن";
+  panel->statRowTemplate = &namedRow;
+  panel->ShowResults(Victory());
+  ASSERT_EQ(panel->statsContainer->childCount(), 1u);
+  const auto texts = panel->statsContainer->GetChild(0)->gameObject().GetComponentsInChildren<Text>(true);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text, "4");
+  EXPECT_EQ(texts[1]->text, engine::text::Shape("سرباز دشمن"));
 }
 
 TEST(VictoryPanelAloneTest, WithoutAWaveDirectorItLogsAndHidesItself) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 #include "game/battle/WaveManager.h"
 
@@ -42,6 +45,11 @@ TEST_F(WaveCompositionTest, EnemyCountGrowsByOneAndAHalfPerWaveWithinTheBounds) 
   waves.minEnemiesPerWave = 80;  // below the lower bound, the lower bound wins over the upper
   EXPECT_EQ(waves.GetDynamicEnemyCount(0), 80);
   EXPECT_EQ(waves.GetDynamicEnemyCount(1), 75);
+}
+
+TEST_F(WaveCompositionTest, FarWavesStayWithinTheBounds) {
+  const std::map<int, int> expected{{2000000001, 75}, {INT_MAX, 75}, {INT_MIN, 5}, {-1000, 5}};
+  for (auto [wave, count] : expected) EXPECT_EQ(waves.GetDynamicEnemyCount(wave), count) << "wave " << wave;
 }
 
 TEST_F(WaveCompositionTest, RewardFormulas) {
@@ -119,6 +127,25 @@ TEST_F(WaveCompositionTest, WeightedChoiceFollowsTheWeightsWithStrictComparisons
   for (int i = 0; i < 50; ++i) EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero, &zero2}), &zero);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero2}), &zero2);
   EXPECT_EQ(waves.GetRandomWeightedEnemy({}), nullptr);
+
+  // A draw of exactly 0 (the first draw of this seed) still passes over a weight of 0.
+  engine::Random::InitState(3054910);
+  EXPECT_EQ(waves.GetRandomWeightedEnemy({&zero, &light}), &light);
+}
+
+TEST_F(WaveCompositionTest, ASpawnPointWithSomethingOnItIsPassedOver) {
+  std::vector<engine::Ref<engine::Transform>> points;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject& p = engine::GameObject::Create("Point");
+    p.transform().SetPosition({i * 20.f, 0.f, 0.f});
+    points.emplace_back(&p.transform());
+    if (i != 1) p.AddComponent<engine::SphereCollider>()->radius = 1.f;  // taken
+  }
+  world.Frame();
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    engine::Random::InitState(seed);
+    EXPECT_EQ(waves.GetSafeSpawnPoint(points), points[1].get()) << seed;
+  }
 }
 
 }  // namespace

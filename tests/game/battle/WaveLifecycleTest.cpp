@@ -218,7 +218,11 @@ TEST_F(WaveLifecycleTest, DefeatWithoutKillsPaysFiveExperienceOnlyAndStoresNothi
   world.Advance(2.5f);
   waves->OnWaveDefeat();
   EXPECT_FALSE(waves->isWaveActive);
-  world.Advance(0.6f);
+  world.Advance(0.45f);
+  EXPECT_FALSE(waves->rewardsAlreadyProcessed);  // the defeat waits half a second
+  EXPECT_FALSE(defeatPanel->activeSelf());
+  world.Advance(0.15f);
+  EXPECT_TRUE(waves->rewardsAlreadyProcessed);
   const game::WaveResult& result = *waves->currentWaveResult;
   EXPECT_FALSE(result.isVictory);
   EXPECT_EQ(result.totalExperienceFromKills, 5);
@@ -280,6 +284,58 @@ TEST_F(WaveLifecycleTest, PauseFreezesTheBannerTheSpawnerAndTheFade) {
   world.Advance(5.f);
   EXPECT_FLOAT_EQ(fade->alpha, alpha);
   EXPECT_LT(alpha, 1.f);
+}
+
+TEST_F(WaveLifecycleTest, BoatsAreNotCountedButWhatTheyCarryIs) {
+  catalogue = {Row("Enemy Soldier", WaveEnemyType::Soldier), Row("Landing Boat", WaveEnemyType::Boat)};
+  StartBattle();
+  const int alive = waves->enemiesAlive;
+  game::EnemySpawnInfo& soldier = waves->enemyTypes[0];
+  game::EnemySpawnInfo& boat = waves->enemyTypes[1];
+  ASSERT_NE(waves->SpawnEnemy(boat), nullptr);
+  EXPECT_EQ(waves->enemiesAlive, alive);
+  ASSERT_NE(waves->SpawnAndRegisterEnemy(soldier, soldier.spawnPoints[0].get()), nullptr);
+  EXPECT_EQ(waves->enemiesAlive, alive + 1);
+  ASSERT_NE(waves->SpawnEnemy(soldier), nullptr);
+  EXPECT_EQ(waves->enemiesAlive, alive + 2);
+}
+
+TEST_F(WaveLifecycleTest, TheReportedTypeRearmsItsSpawnerWhateverTheRowSays) {
+  // A row filed as infantry whose enemy reports itself as a tank.
+  catalogue = {Row("Tank", WaveEnemyType::Tank), Row("Odd", WaveEnemyType::Soldier, Enemy("Odd", WaveEnemyType::Tank))};
+  StartBattle();
+  GameObject* odd = waves->SpawnEnemy(waves->enemyTypes[1]);
+  ASSERT_NE(odd, nullptr);
+  waves->isTankActive = true;
+  waves->tankQueue = {&waves->enemyTypes[0]};
+  odd->GetComponent<DummyEnemy>()->Die();
+  EXPECT_TRUE(waves->tankQueue.empty());  // the next tank came
+  EXPECT_TRUE(waves->isTankActive);
+}
+
+TEST_F(WaveLifecycleTest, BossKillsCountForTheGiantAchievementsAndTheGroundEnemyMissions) {
+  catalogue = {Row("Giant", WaveEnemyType::Boss)};
+  world.Prefs().SetInt("LastWave", 20);
+  StartBattle();
+  game::MissionManager& board = *game::MissionManager::instance;
+  std::shared_ptr<game::Mission> ground;
+  for (const auto& m : board.allMissions) {
+    if (m->Type == game::MissionType::GroundEnemy && !ground) ground = m;
+  }
+  ASSERT_TRUE(ground);
+  ground->Target = 100;
+  board.activeMissions = {ground};
+  world.Advance(2.1f);
+  ASSERT_EQ(Alive().size(), 1u);
+  KillAll();
+  world.Frame();
+  ASSERT_TRUE(waves->rewardsAlreadyProcessed);
+  EXPECT_EQ(ground->Progress, 1);
+  int giants = 0;
+  for (const auto& a : Profile().achievements.allAchievements) {
+    if (a->Type == game::AchievementType::Giant) giants += a->Progress;
+  }
+  EXPECT_GT(giants, 0);
 }
 
 TEST_F(WaveLifecycleTest, MissingSpawnPointsLoseTheEntryWithALogLine) {

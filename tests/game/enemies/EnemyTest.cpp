@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <limits>
+
+#include <cmath>
+
 #include <map>
 #include <set>
 
 #include "engine/core/Prefs.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/testing/TestWorld.h"
 #include "tests/game/enemies/SoldierFixture.h"
 
@@ -275,6 +283,76 @@ TEST_F(EnemyTest, DamageKillsOnceAndIsIgnoredAfterwards) {
   EXPECT_TRUE(gone);
   world.Advance(0.2f);
   EXPECT_FALSE(gone);
+}
+
+TEST_F(EnemyTest, DamageThatIsNoFiniteNumberIsIgnored) {
+  DeathLog log;
+  Enemy& soldier = field.Spawn({0, 0, 30});
+  for (float damage : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    soldier.TakeDamage(damage);
+  }
+  EXPECT_EQ(soldier.health, 100.f);
+  EXPECT_FALSE(soldier.isDead);
+  EXPECT_TRUE(log.deaths.empty());
+  EXPECT_TRUE(world.Logged("which is not a finite number"));
+}
+
+TEST_F(EnemyTest, RunsToCoverAtTwiceTheKindsSpeed) {
+  game::Enemies fast = field.kinds->enemys[0];
+  fast.speed = 4.5f;
+  field.kinds->enemys.push_back(fast);
+  field.Cover({0, 0, 0});
+  field.Cover({20, 0, 0}, "PistolCover");
+  for (auto [index, kindSpeed] : {std::pair{0, 3.f}, std::pair{1, 4.5f}}) {
+    Enemy& soldier = field.Spawn({20.f * static_cast<float>(index), 0, 30}, index);
+    world.Frame();  // Idle -> RunToCover
+    ASSERT_EQ(soldier.state, S::RunToCover);
+    const float before = soldier.transform().position().z;
+    world.Advance(1.f);
+    EXPECT_NEAR(before - soldier.transform().position().z, 2.f * kindSpeed, 0.15f) << index;
+    EXPECT_EQ(soldier.speed, 2.f * kindSpeed);
+  }
+}
+
+// One-shot starts of a clip so far.
+size_t OneShots(const std::string& clip) {
+  size_t n = 0;
+  for (const auto& r : engine::AudioSystem::Current().recording()->Starts(clip)) n += r.oneShot;
+  return n;
+}
+
+TEST_F(EnemyTest, TheExtraShotSoundFollowsTheKindsWrongAccuracy) {
+  const std::string cry = field.kinds->enemys[0].clip[0]->name;
+  for (auto [accuracy, extra] : {std::pair{9, true}, std::pair{-1, false}}) {
+    SCOPED_TRACE(accuracy);
+    field.kinds->enemys[0].WrongAccuracy = accuracy;
+    Enemy& soldier = AimingAtThePlayer();
+    const size_t before = OneShots(cry);
+    world.Advance(0.8f);  // two shots, before the move to the next cover
+    ASSERT_EQ(soldier.shotsFired, 2);
+    EXPECT_EQ(OneShots(cry) - before, extra ? static_cast<size_t>(soldier.shotsFired) : 0u);
+    engine::Object::DestroyImmediate(&soldier.gameObject());
+  }
+}
+
+TEST_F(EnemyTest, TheDeathCryIsNeverTheFirstClip) {
+  const auto& cries = field.kinds->enemys[0].clipdead;
+  std::vector<size_t> before;
+  for (const auto& c : cries) before.push_back(OneShots(c->name));
+  for (int i = 0; i < 30; ++i) field.Spawn({static_cast<float>(i), 0, 30}).TakeDamage(500.f);
+  EXPECT_EQ(OneShots(cries[0]->name), before[0]);
+  size_t later = 0;
+  for (size_t k = 1; k < cries.size(); ++k) later += OneShots(cries[k]->name) - before[k];
+  EXPECT_EQ(later, 30u);
+}
+
+TEST_F(EnemyTest, ASnipersLensGlintsWhenItFires) {
+  engine::GameObject& lens = engine::GameObject::Create("Lens", nullptr, false);
+  Enemy& soldier = AimingAtThePlayer();
+  soldier.LensSniper = &lens;
+  world.Frame();
+  EXPECT_EQ(soldier.shotsFired, 1);
+  EXPECT_TRUE(lens.activeSelf());
 }
 
 TEST_F(EnemyTest, DeathWithNoListenerJustDies) {

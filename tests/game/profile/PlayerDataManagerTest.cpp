@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -390,6 +392,30 @@ TEST_F(ProfileTest, LevelsRiseEveryHundredPointsWithFiveReportsEach) {
     EXPECT_EQ(StepsSinceMark(), c.expected);
     EXPECT_EQ(world.Prefs().GetInt("PlayerLevel"), c.level);
     EXPECT_EQ(world.Prefs().GetFloat("Progress"), c.progress);
+  }
+}
+
+TEST_F(ProfileTest, HugeAmountsRaiseTheLevelArithmeticallyWithOneSave) {
+  struct Case {
+    float amount;
+    int level;
+  };
+  const Case cases[] = {{1e6f, 10001}, {3e9f, 30010001}, {std::numeric_limits<float>::max(), INT_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Mark();
+    profile->AddProgress(c.amount);
+    EXPECT_EQ(profile->GetPlayerLevel(), c.level);
+    EXPECT_GE(profile->GetProgress(), 0.f);
+    EXPECT_LT(profile->GetProgress(), 100.f);
+    EXPECT_EQ(SavesSinceMark(), 1);
+    EXPECT_EQ(world.Prefs().GetInt("PlayerLevel"), c.level);
+  }
+  // Every level-up achievement is done after that many levels.
+  for (const auto& a : profile->achievements.allAchievements) {
+    if (a->Type == game::AchievementType::LevelUp) {
+      EXPECT_TRUE(a->IsCompleted) << a->Description;
+    }
   }
 }
 

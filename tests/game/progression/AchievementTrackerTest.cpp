@@ -68,8 +68,10 @@ TEST_F(AchievementTest, AReportCountsForEveryOpenAchievementOfItsKindShownOrNot)
   EXPECT_EQ(world.Prefs().GetInt("Achievement_5_Progress"), 11);
   EXPECT_EQ(world.Prefs().GetInt("Achievement_5_Completed"), 1);
 
-  // Completed while not on show: never put on show afterwards.
+  // Completed while not on show: it takes the next free place, to be claimed.
   ASSERT_TRUE(profile->ClaimReward(1));
+  EXPECT_EQ(Shown(), (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_TRUE(profile->ClaimReward(5));
   EXPECT_EQ(Shown(), (std::vector<int>{2, 3, 4, 6}));
 }
 
@@ -116,8 +118,8 @@ TEST_F(AchievementTest, StoredStateIsOverlaidOnReload) {
   profile->LoadPlayerData();
 
   // 1 is claimed, x is not an id, 99 has no line, the second 3 is shown already; then the
-  // first open ones fill up to four (5 is completed, so not 5).
-  EXPECT_EQ(Shown(), (std::vector<int>{3, 2, 4, 6}));
+  // first unclaimed ones fill up to four (5 is completed but unpaid, so it is offered).
+  EXPECT_EQ(Shown(), (std::vector<int>{3, 2, 4, 5}));
   EXPECT_EQ(Get(2).Progress, 1);
   EXPECT_TRUE(Get(1).IsRewardClaimed);
   EXPECT_TRUE(world.Logged("\"ActiveAchievements\" holds \"x\""));
@@ -175,7 +177,8 @@ TEST(AchievementText, TargetIsTheFirstCountBehindAnyNumbering) {
       {"20 تانک را منهدم کنید", 20},
       {"سنگر را ارتقا دهید", 1},
       {"2- به سطح 10ام برسید", 1},     // digits not followed by white space
-      {"4- ۵ تانک را منهدم کنید", 1},  // only ASCII digits count
+      {"4- ۵ تانک را منهدم کنید", 5},  // Persian digits count too
+      {"۴- ٣ بار نارنجک", 3},
       {"5- 8\u00a0تانک", 8},           // a no-break space is white space
       {"6- 99999999999 سکه", std::numeric_limits<int>::max()},
       {"8-", 1},

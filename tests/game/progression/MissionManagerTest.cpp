@@ -142,10 +142,12 @@ TEST_F(MissionTest, ADealTakesOpenMissionsOnlyAndStartsOverWhenNoneIsLeft) {
   StartBoard(Lines({"(1) تانک دشمن", "(1) تانک دشمن", "(5) تانک دشمن", "(5) تانک دشمن"}));
   std::vector<int> active = Active();
   std::sort(active.begin(), active.end());
-  EXPECT_EQ(active, (std::vector<int>{3, 4}));
-  EXPECT_EQ(Get(3).Progress, 2);  // a first deal resets nothing
+  EXPECT_EQ(active, (std::vector<int>{2, 3, 4}));  // the unpaid one comes back to be claimed
+  EXPECT_EQ(Get(3).Progress, 2);                   // a first deal resets nothing
 
   board->TriggerMissionEvent(M::Tank, 5);
+  for (int id : {2, 3, 4}) EXPECT_TRUE(board->ClaimReward(id));
+  EXPECT_TRUE(Active().empty());
   board->SelectRandomMissions();  // every mission is completed now
   EXPECT_EQ(Active().size(), 3u);
   for (const auto& m : board->allMissions) {
@@ -173,11 +175,46 @@ TEST_F(MissionTest, TheDayEndsAfterExactly24Hours) {
   EXPECT_EQ(world.Prefs().GetString("LastMissionUpdateTime"), "2026-01-02T00:00:00Z");
   EXPECT_EQ(Get(open).Progress, 0);             // open: reset
   EXPECT_FALSE(Get(dealt[0]).IsRewardClaimed);  // claimed: open again
-  EXPECT_EQ(Get(dealt[1]).Progress, 5);         // completed but unpaid: kept, and off the board
+  EXPECT_EQ(Get(dealt[1]).Progress, 5);         // completed but unpaid: kept, and still on the board
   EXPECT_TRUE(Get(dealt[1]).IsCompleted);
-  const std::vector<int> now = Active();
+  std::vector<int> now = Active();
   ASSERT_EQ(now.size(), 3u);
-  for (int id : now) EXPECT_FALSE(Get(id).IsCompleted) << id;
+  EXPECT_EQ(now[0], dealt[1]);
+  EXPECT_EQ(now[1], dealt[2]);
+  EXPECT_FALSE(Get(now[2]).IsCompleted);
+
+  // The unpaid reward is paid later, and the board stays at three.
+  const int coins = profile->GetCoins();
+  ASSERT_TRUE(board->ClaimReward(dealt[1]));
+  EXPECT_EQ(profile->GetCoins(), coins + 50);
+  now = Active();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(std::count(now.begin(), now.end(), dealt[1]), 0);
+}
+
+TEST_F(MissionTest, TheDayIsCountedInTheWholeSecondsThatAreStored) {
+  SetClock(milliseconds(700));
+  StartBoard(kFiveTankMissions);
+  EXPECT_EQ(world.Prefs().GetString("LastMissionUpdateTime"), "2026-01-01T00:00:00Z");
+  EXPECT_EQ(board->GetRemainingTime(), "24:00:00");
+  const std::vector<int> dealt = Active();
+  SetClock(milliseconds(86399900));
+  world.Frame();
+  EXPECT_EQ(board->GetRemainingTime(), "00:00:01");
+  EXPECT_EQ(Active(), dealt);
+  SetClock(seconds(86400));
+  world.Frame();
+  EXPECT_EQ(world.Prefs().GetString("LastMissionUpdateTime"), "2026-01-02T00:00:00Z");
+}
+
+TEST_F(MissionTest, AStoredTimeInTheFutureCountsAsNow) {
+  world.Prefs().SetString("LastMissionUpdateTime", "2026-01-04T00:00:00Z");
+  SetClock(hours(1));
+  StartBoard(kFiveTankMissions);
+  EXPECT_TRUE(world.Logged("lies in the future"));
+  EXPECT_EQ(world.Prefs().GetString("LastMissionUpdateTime"), "2026-01-01T01:00:00Z");
+  EXPECT_EQ(board->GetRemainingTime(), "24:00:00");
+  EXPECT_EQ(Active().size(), 3u);
 }
 
 TEST_F(MissionTest, AnUnreadableStoredTimeIsAFirstStart) {
@@ -208,7 +245,8 @@ TEST_F(MissionTest, RemainingTimeCountsDownFromTheDeal) {
     duration<double> elapsed;
     const char* shown;
   } cases[] = {
-      {seconds(0), "24:00:00"},     {milliseconds(500), "23:59:59"}, {seconds(3661), "22:58:59"},
+      {seconds(0), "24:00:00"},     {milliseconds(500), "24:00:00"}, {milliseconds(1500), "23:59:59"},
+      {seconds(3661), "22:58:59"},
       {seconds(86399), "00:00:01"}, {seconds(86400), "00:00:00"},    {hours(30), "00:00:00"},
   };
   for (const auto& c : cases) {
@@ -264,7 +302,10 @@ TEST(MissionText, TargetsAndTextFollowTheLineRules) {
       {"Z سرباز دشمن", M::EnemySoldier, 11, 20, "(#) سرباز دشمن"},
       {"G سرباز دشمن", M::EnemySoldier, 50, 100, "(#) سرباز دشمن"},
       {"X و X تانک دشمن", M::Tank, 1, 5, "(#) و (#) تانک دشمن"},
-      {"XG تانک دشمن", M::Tank, 1, 5, "(#)G تانک دشمن"},
+      {"XG تانک دشمن", M::Tank, 1, 1, "XG تانک دشمن"},
+      {"(4) سرباز دشمن را با تفنگ Gasser از پا درآورید", M::EnemySoldier, 4, 4,
+       "(4) سرباز دشمن را با تفنگ Gasser از پا درآورید"},
+      {"X سرباز دشمن با تفنگ Gasser", M::EnemySoldier, 1, 5, "(#) سرباز دشمن با تفنگ Gasser"},
       {"G تانک دشمن Y", M::Tank, 6, 10, "G تانک دشمن (#)"},
       {"X 3 بار تانک دشمن", M::Tank, 1, 5, "(#) 3 بار تانک دشمن"},
       {"3 بار نارنجک پرتاب کنید", M::Grenade, 3, 3, "(3) بار نارنجک پرتاب کنید"},
@@ -273,7 +314,9 @@ TEST(MissionText, TargetsAndTextFollowTheLineRules) {
       {"(7) تانک دشمن و 3 قایق", M::Tank, 7, 7, "(7) تانک دشمن و 3 قایق"},
       {"تانک دشمن را نابود کنید", M::Tank, 1, 1, "تانک دشمن را نابود کنید"},
       {"نارنجک5", M::Grenade, 1, 1, "نارنجک5"},
-      {"۵ تانک دشمن", M::Tank, 1, 1, "۵ تانک دشمن"},  // only ASCII digits count
+      {"۵ بار نارنجک پرتاب کنید", M::Grenade, 5, 5, "(۵) بار نارنجک پرتاب کنید"},
+      {"١٢ تانک دشمن", M::Tank, 12, 12, "(١٢) تانک دشمن"},
+      {"(۷) تانک دشمن", M::Tank, 7, 7, "(۷) تانک دشمن"},
       {"  تانک\t\tدشمن \u00a0 را  ", M::Tank, 1, 1, "تانک دشمن را"},
       {"2 بار از جعبه کمک" + zwnj + "های اولیه", M::FirstAid, 2, 2, "(2) بار از جعبه کمک" + zwnj + "های اولیه"},
       {"فقط متن", M::None, 1, 1, "فقط متن"},
