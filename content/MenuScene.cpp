@@ -6,6 +6,7 @@
 
 #include "content/BattleScene.h"
 #include "content/GunCatalog.h"
+#include "content/RewardPanels.h"
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
@@ -33,6 +34,8 @@
 #include "game/interface/UIAnimator.h"
 #include "game/progression/AchievementTracker.h"
 #include "game/progression/GuidebookManager.h"
+#include "game/progression/LuckyDrawUI.h"
+#include "game/progression/LuckyWheel.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/TarvennRateTheApp.h"
@@ -214,8 +217,9 @@ struct Modal {
   Transform* window;
 };
 
-Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec2 size, std::string_view title,
-                bool closable = true) {
+// A dimmed backdrop over the whole screen that catches the pointer and fades in, and the back
+// key closes it. Built switched off.
+GameObject& DimBackdrop(Scene& scene, Transform& canvas, std::string_view name, bool closable = true) {
   engine::ui::Image& dim = ui::Panel(canvas, name, ui::kFill, kDim, false);
   GameObject& root = dim.gameObject();
   root.AddComponent<engine::ui::CanvasGroup>()->alpha = 0.f;
@@ -225,27 +229,79 @@ Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec
   fade->duration = 0.25f;
   fade->easeType = engine::Ease::OutQuad;
   fade->playOnStart = true;
+  if (closable) scene.closable.push_back(&root);
+  return root;
+}
 
-  engine::ui::Image& frame = ui::Panel(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size},
-                                       kModalWindow);
-  auto* pop = frame.gameObject().AddComponent<game::UIAnimator>();
+void PopIn(GameObject& window) {
+  auto* pop = window.AddComponent<game::UIAnimator>();
   pop->animationType = game::UIAnimator::AnimationType::Scale;
   pop->duration = 0.35f;
   pop->playOnStart = true;
+}
+
+void CloseButton(Scene& scene, Transform& window, GameObject& root, const Box& box, std::function<void()> then = {}) {
+  engine::Ref<GameObject> self(&root);
+  MenuButton(window, "Close", box, "بازگشت", kRed,
+             scene.Sound(kBack, [self, then] {
+               if (self) self->SetActive(false);
+               if (then) then();
+             }),
+             32);
+}
+
+// A panel over the whole screen: the backdrop and a window that pops up in the middle.
+Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec2 size, std::string_view title,
+                bool closable = true) {
+  GameObject& root = DimBackdrop(scene, canvas, name, closable);
+  engine::ui::Image& frame = ui::Panel(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size},
+                                       kModalWindow);
+  PopIn(frame.gameObject());
   ui::Panel(frame.transform(), "Rule", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -100.f}, {-80.f, 4.f}}, kBrass).raycastTarget =
       false;
   Caption(frame.transform(), "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -52.f}, {-80.f, 80.f}}, title, 54,
           TextAnchor::MiddleCenter, kBrass);
-  if (closable) {
-    engine::Ref<GameObject> self(&root);
-    MenuButton(frame.transform(), "Close", {{0.f, 1.f}, {0.f, 1.f}, {110.f, -52.f}, {170.f, 70.f}}, "بازگشت", kRed,
-               scene.Sound(kBack, [self] {
-                 if (self) self->SetActive(false);
-               }),
-               32);
-    scene.closable.push_back(&root);
-  }
+  if (closable) CloseButton(scene, frame.transform(), root, {{0.f, 1.f}, {0.f, 1.f}, {110.f, -52.f}, {170.f, 70.f}});
   return {&root, &frame.transform()};
+}
+
+// The reward panels carry their own frame and title: each opens over the backdrop from a button
+// in the header, and the header's purse is refreshed when a panel pays or closes.
+void RewardButtons(Scene& s, Transform& canvas) {
+  game::MenuManager& m = *s.menu;
+  engine::Ref<game::MenuManager> hub(&m);
+  auto refresh = [hub] {
+    if (hub) hub->UpdateAllData();
+  };
+  using Build = std::function<void(Transform&, const std::function<void()>&)>;
+  struct Entry {
+    std::string_view name;
+    std::string_view label;
+    Build build;
+  };
+  const Entry entries[] = {
+      {"DailyReward", "جایزه روزانه", [](Transform& t, const auto&) { content::BuildDailyRewardPanel(t); }},
+      {"LuckyDraw", "قرعه کشی",
+       [](Transform& t, const auto& then) { content::BuildLuckyDrawPanel(t).onDataChanged.AddListener(then); }},
+      {"LuckyWheel", "گردونه شانس",
+       [](Transform& t, const auto& then) { content::BuildLuckyWheelPanel(t).onDataChanged.AddListener(then); }},
+      {"Leaderboard", "رده‌بندی", [](Transform& t, const auto&) { content::BuildLeaderboardPanel(t); }},
+  };
+  float x = -310.f;
+  for (const Entry& entry : entries) {
+    GameObject& root = DimBackdrop(s, canvas, std::string(entry.name) + "Panel");
+    GameObject& holder = ui::Element(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 520.f}});
+    PopIn(holder);
+    entry.build(holder.transform(), refresh);
+    CloseButton(s, holder.transform(), root, {{0.f, 0.f}, {0.f, 0.f}, {85.f, -45.f}, {170.f, 70.f}}, refresh);
+    engine::Ref<GameObject> panel(&root);
+    MenuButton(canvas, entry.name, {{0.5f, 1.f}, {0.5f, 1.f}, {x, -60.f}, {165.f, 90.f}}, entry.label, kKhaki,
+               s.Sound(kOpen, [panel] {
+                 if (panel) panel->SetActive(true);
+               }),
+               28);
+    x += 175.f;
+  }
 }
 
 // A group that slides in from `offset` and fades in each time it is shown.
@@ -748,6 +804,7 @@ void BuildMenuScene() {
   Header(s, canvas, profile);
   Lists(s, canvas, toastBack.gameObject());
   MainButtons(s, canvas, guide);
+  RewardButtons(s, canvas);
   // Panels above the screen, later ones on top.
   for (GameObject* panel : {profile.root, guide.root}) panel->transform().SetAsLastSibling();
   ProfilePanel(s, profile);
@@ -761,11 +818,14 @@ void BuildMenuScene() {
   // Back closes the topmost open panel first; only on the bare screen does it count to quit.
   std::vector<engine::Ref<GameObject>> closable = s.closable;
   engine::Ref<game::SoundManager> sounds = s.sounds;
-  m.onBack = [closable, sounds] {
+  // A panel may have paid something (a reward, a prize): the header is refreshed as it closes.
+  engine::Ref<game::MenuManager> hub(&m);
+  m.onBack = [closable, sounds, hub] {
     for (auto it = closable.rbegin(); it != closable.rend(); ++it) {
       if (*it && (*it)->activeSelf()) {
         (*it)->SetActive(false);
         if (sounds) sounds->UI_SFX(kBack);
+        if (hub) hub->UpdateAllData();
         return true;
       }
     }

@@ -219,3 +219,30 @@ TEST_F(MenuSceneTest, TheMainScreenFitsFromSmallWindowsToFourKAndPhones) {
 }
 
 }  // namespace
+
+TEST_F(MenuSceneTest, TheDaysRewardIsClaimedFromItsHeaderButtonAndThePurseFollows) {
+  world.Prefs().SetInt("PlayerID", 222222);
+  world.Prefs().SetString("PlayerName", "Reza");
+  Open();
+  engine::Transform& canvas = GameObject::Find("Menu")->transform();
+  for (std::string_view name : {"DailyRewardPanel", "LuckyDrawPanel", "LuckyWheelPanel", "LeaderboardPanel"}) {
+    ASSERT_NE(canvas.Find(name), nullptr) << name;
+    EXPECT_FALSE(canvas.Find(name)->gameObject().activeSelf()) << name;
+  }
+
+  Click(NamedButton("DailyReward"));
+  GameObject& panel = canvas.Find("DailyRewardPanel")->gameObject();
+  ASSERT_TRUE(panel.activeSelf());
+  world.Advance(0.5f);
+  const int coins = game::PlayerDataManager::instance->GetCoins();
+  engine::Transform* claim = panel.transform().Find("Window/DailyRewardPanel/Day1/Holder/Claim");
+  ASSERT_NE(claim, nullptr);
+  Click(*claim->gameObject().GetComponent<engine::ui::Button>());
+  const int paid = game::PlayerDataManager::instance->GetCoins();
+  EXPECT_GT(paid, coins);
+
+  // Back closes the panel first, and the header shows what was paid.
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_NE(menu->coins_Menu->text.find(std::to_string(paid)), std::string::npos);
+}
