@@ -43,9 +43,9 @@ const std::shared_ptr<engine::Texture>& CrosshairTexture() {
 glm::vec3 HoldPoint(GunLook look) {
   switch (look) {
     case GunLook::Pistol: return {0.16f, -0.15f, 0.36f};
-    case GunLook::MachineGun: return {0.04f, -0.36f, 0.62f};
+    case GunLook::MachineGun: return {0.2f, -0.34f, 0.62f};
     case GunLook::Cannon: return {0.25f, -0.75f, 0.4f};
-    case GunLook::SniperRifle: return {0.18f, -0.2f, 0.44f};
+    case GunLook::SniperRifle: return {0.2f, -0.25f, 0.52f};
     default: return {0.19f, -0.2f, 0.46f};
   }
 }
@@ -55,6 +55,8 @@ glm::vec3 HoldPoint(GunLook look) {
 Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM& gm, engine::Camera& eye) {
   GameObject& object = GameObject::Create(name, &rig, false);
   object.transform().SetLocalPosition(HoldPoint(look));
+  // The machine gun sits to the right, its jacket turned in towards the aim.
+  if (look == GunLook::MachineGun) object.transform().SetLocalEulerAngles({-4.f, -10.f, 0.f});
   GameObject& hold = GameObject::Create("Hold", &object.transform());
   GameObject& model = GameObject::Create("Model", &hold.transform());
   Transform& muzzle = models::BuildGun(model.transform(), look);
