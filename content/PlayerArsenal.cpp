@@ -60,6 +60,8 @@ Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM
   GameObject& hold = GameObject::Create("Hold", &object.transform());
   GameObject& model = GameObject::Create("Model", &hold.transform());
   Transform& muzzle = models::BuildGun(model.transform(), look);
+  GameObject& ejection = GameObject::Create("Ejection", &model.transform());
+  ejection.transform().SetLocalPosition({0.04f, 0.04f, 0.f});
 
   auto* weapon = object.AddComponent<Weapon>();
   weapon->weaponModel = &model;
@@ -70,6 +72,11 @@ Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM
   weapon->projectileSpawnSpot = &muzzle;
   weapon->muzzleEffects = {&models::MuzzleFlash()};
   weapon->hitEffects = {&models::HitDust()};
+  // Cases fly from the guns that throw them out beside the eye; the field gun keeps its own.
+  weapon->spitShells = look != GunLook::Cannon && look != GunLook::Pistol;
+  weapon->shell = &models::ShellCasing();
+  weapon->shellSpitPosition = &ejection.transform();
+  weapon->shellSpitForce = 0.012f;
   weapon->crosshairTexture = CrosshairTexture();
   weapon->sphereCastRadius = 0.05f;
   weapon->hitLayers = engine::Physics::DefaultRaycastLayers & ~(1 << kPlayerLayer);  // not our own bodies

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace content::models {
 namespace {
@@ -244,6 +245,18 @@ const engine::Template& HitDust() {
                                        engine::Object::Destroy(root, 0.2f);
                                      }};
   return dust;
+}
+
+const engine::Template& ShellCasing() {
+  static const engine::Template shell{"ShellCasing", [](engine::GameObject& root) {
+                                        static const auto brass = Mesh::Cylinder(0.006f, 0.045f, 6);
+                                        visuals::Solid("Case", brass, Brass(), {0.f, 0.f, 0.f}, &root.transform())
+                                            .transform()
+                                            .SetLocalEulerAngles({0.f, 0.f, 90.f});
+                                        root.AddComponent<engine::Rigidbody>()->mass = 0.01f;
+                                        engine::Object::Destroy(root, 1.2f);
+                                      }};
+  return shell;
 }
 
 }  // namespace content::models
