@@ -155,4 +155,25 @@ TEST_F(PlayerArsenalTest, AutoplayReachesTheFifthWaveFromAFreshProfile) {
   EXPECT_EQ(reached, 5);
 }
 
+TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
+  Open();
+  // No wave: the scene stays while the bot goes about its positions.
+  engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
+  game::PlayerDataManager::instance->AddMedkit(1);
+  gm->TackDamageStrongHold(100000, 3);
+  content::AutoPlayer::Create();
+  world.Advance(2.f);
+  EXPECT_TRUE(gm->stronghold[3].Alive) << "the kit revived the sniper's position";
+  EXPECT_EQ(game::PlayerDataManager::instance->GetMedkitCount(), 0);
+
+  world.Advance(11.f);
+  ASSERT_EQ(gm->GetIndexStrongleHold, 1) << "the bot holds the machine gun";
+  gm->TackDamageStrongHold(100000, 1);
+  gm->ChangePlacePlayer(2, true);  // as a forced move may do
+  world.Advance(11.f);
+  const int at = gm->GetIndexStrongleHold;
+  EXPECT_TRUE(gm->stronghold[static_cast<size_t>(at)].Alive);
+  EXPECT_NE(at, 2) << "not left at the field gun, which has no launcher yet";
+}
+
 }  // namespace
