@@ -219,7 +219,7 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   heat.SetFillAmount(0.f);
   heat.raycastTarget = false;
   gm.HotGun = &heat;
-  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-160, 430}, {250, 250}}, {0, 1, 0, 1});
+  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-150, 340}, {226, 226}}, {0, 1, 0, 1});
   ring.type = engine::ui::Image::Type::Filled;
   ring.fillMethod = engine::ui::Image::FillMethod::Radial360;
   ring.raycastTarget = false;
@@ -252,14 +252,14 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   gm.HeadshotUI = &headshot.gameObject();
 
   // The battle buttons by slot: zoom, change gun, reload, (none), fire.
-  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-420, 300}, {150, 110}}, "نشانه", "Fire2");
+  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-370, 470}, {150, 90}}, "نشانه", "Fire2");
   engine::Ref<game::GM> manager(gm);
-  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-420, 430}, {150, 110}}, "تعویض",
+  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-370, 365}, {150, 90}}, "تعویض",
                                   kButtonColour, [manager] {
                                     if (manager) manager->ChangeGun();
                                   });
-  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-420, 560}, {150, 110}}, "پر کردن", "Reload");
-  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-160, 430}, {210, 210}}, "آتش", "Fire1");
+  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-370, 260}, {150, 90}}, "پر کردن", "Reload");
+  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-150, 340}, {200, 200}}, "آتش", "Fire1");
   gm.UIButtonsGuns = {&zoom, &change, &reload, nullptr, &fire};
   gm.BtnFire = &fire;
 

@@ -55,11 +55,11 @@ void GunMotion::OnDestroy() {
 
 void GunMotion::LateUpdate() {
   if (!weapon || !hold) return;
-  // Down and back up over the reload, the muzzle dropping with it.
+  // Down and back up over the reload, turned over to show the breech.
   const float s = weapon->isReloadin ? std::sin(weapon->GetReloadProgress() * 3.14159265f) : 0.f;
   const float lift = std::min(1.f, s * 1.6f);
   hold->SetLocalPosition({0.f, -reloadDip * lift, -0.04f * lift});
-  hold->SetLocalRotation(engine::math::Euler(reloadTilt * lift, 0.f, -12.f * lift));
+  hold->SetLocalRotation(engine::math::Euler(reloadTilt * lift, 0.f, reloadRoll * lift));
 }
 
 void TracerRound::Update() {

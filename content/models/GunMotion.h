@@ -12,15 +12,16 @@ class Weapon;
 
 namespace content::models {
 
-// What the player sees and hears of a gun in hand: the reload's dip and tilt of the held
+// What the player sees and hears of a gun in hand: the reload's dip, lift and roll of the held
 // model, the shot's sound and a tracer from the muzzle to where the shot went.
 class GunMotion : public engine::Behaviour {
  public:
   engine::Ref<game::Weapon> weapon;
   engine::Ref<engine::Transform> hold;  // between the weapon object and the recoiling model
   engine::Ref<game::SoundManager> sounds;
-  float reloadDip = 0.14f;     // metres down at the middle of a reload
-  float reloadTilt = 38.f;     // degrees the muzzle drops
+  float reloadDip = 0.05f;     // metres down at the middle of a reload
+  float reloadTilt = -18.f;    // degrees the muzzle lifts, to bring the breech to the eye
+  float reloadRoll = -30.f;    // degrees it rolls over onto its side
   float tracerSpeed = 260.f;   // metres per second: slow enough to be seen
 
   void Awake() override;
