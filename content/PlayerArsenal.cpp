@@ -102,7 +102,7 @@ GameObject& Rig(engine::Camera& eye, std::string_view name) {
 // The position's own weapon: the machine gun, the field gun or the sniper rifle, with the
 // settings they keep when the catalogue has no entry of their name.
 void FixedWeapon(game::GM& gm, engine::Camera& eye, int index) {
-  struct Spec {
+  struct Setting {
     const char* name;
     GunLook look;
     FeaturesWeapon kind;
@@ -111,12 +111,12 @@ void FixedWeapon(game::GM& gm, engine::Camera& eye, int index) {
     int magazine;
     float reload;
   };
-  static constexpr Spec specs[] = {
+  static constexpr Setting settings[] = {
       {"MachineGunner", GunLook::MachineGun, FeaturesWeapon::MachinGun, game::Auto::Full, 45.f, 82.f, 9.f, 100, 2.f},
       {"Cannon", GunLook::Cannon, FeaturesWeapon::cannon, game::Auto::Semi, 300.f, 100.f, 0.25f, 1, 4.f},
       {"Sniper", GunLook::SniperRifle, FeaturesWeapon::Sniper, game::Auto::Semi, 180.f, 100.f, 0.8f, 5, 2.5f},
   };
-  const Spec& s = specs[index - 1];
+  const Setting& s = settings[index - 1];
   GameObject& rig = Rig(eye, s.name);
   Weapon& weapon = HeldWeapon(rig.transform(), s.name, s.look, gm, eye);
   weapon.Features = s.kind;
