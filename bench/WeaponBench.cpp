@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
+#include "content/models/GunMotion.h"
 #include "content/templates/SoldierTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -60,6 +61,7 @@ void BM_BattleFrameWhileFiring(benchmark::State& state) {
     shots += field.gun->fireTimer == 0.f ? 1 : 0;
   }
   state.counters["shots_per_frame"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
+  state.counters["tracers"] = static_cast<double>(engine::Object::FindObjectsOfType<content::models::TracerRound>().size());
 }
 BENCHMARK(BM_BattleFrameWhileFiring)->Args({75, 0})->Args({75, 1})->Unit(benchmark::kMicrosecond);
 

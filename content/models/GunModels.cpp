@@ -6,7 +6,8 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 namespace content::models {
 namespace {
@@ -14,6 +15,23 @@ namespace {
 using engine::Material;
 using engine::Mesh;
 using engine::Transform;
+
+// A spent case's arc: out to the right and up, turning, falling.
+class CasingFlight : public engine::Behaviour {
+ public:
+  void Start() override {
+    velocity_ = transform().right() * engine::Random::Range(1.2f, 1.8f) + glm::vec3(0.f, 1.6f, 0.f);
+  }
+  void Update() override {
+    const float dt = engine::Time::deltaTime();
+    velocity_.y -= 9.81f * dt;
+    transform().SetPosition(transform().position() + velocity_ * dt);
+    transform().SetRotation(transform().rotation() * engine::math::Euler(0.f, 0.f, 900.f * dt));
+  }
+
+ private:
+  glm::vec3 velocity_{0.f};
+};
 
 std::shared_ptr<Material> Paint(glm::vec4 colour, const char* name, float specular = 0.f) {
   auto m = Material::Colored(colour, name);
@@ -253,7 +271,9 @@ const engine::Template& ShellCasing() {
                                         visuals::Solid("Case", brass, Brass(), {0.f, 0.f, 0.f}, &root.transform())
                                             .transform()
                                             .SetLocalEulerAngles({0.f, 0.f, 90.f});
-                                        root.AddComponent<engine::Rigidbody>()->mass = 0.01f;
+                                        // It flies by itself: a physics body for every case
+                                        // of a fast gun costs more than it shows.
+                                        root.AddComponent<CasingFlight>();
                                         engine::Object::Destroy(root, 1.2f);
                                       }};
   return shell;

@@ -33,17 +33,22 @@ class GunMotion : public engine::Behaviour {
   uint64_t reloadListener_ = 0;
 };
 
-// A glowing streak that runs from one point to another and goes.
+// A glowing streak that runs from one point to another, then hides until it is sent again.
 class TracerRound : public engine::Behaviour {
  public:
   glm::vec3 from{0.f};
   glm::vec3 to{0.f};
   float speed = 260.f;
   float length = 5.f;
+  float maxDistance = 150.f;  // a streak fades from sight long before the end of the range
 
+  // Sends it from the start to the end and shows it.
+  void Launch(glm::vec3 start, glm::vec3 end, float metresPerSecond);
   void Update() override;
 
  private:
+  float total_ = 0.f;
+  glm::vec3 direction_{0.f, 0.f, 1.f};
   float travelled_ = 0.f;
 };
 

@@ -4,6 +4,7 @@
 #include "content/GameStart.h"
 #include "content/PlayerControls.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/models/GunMotion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -73,10 +74,11 @@ TEST_F(PlayerArsenalTest, KeysMoveChangeGunPauseAndTheShotLeavesATracer) {
   world.Frame();
   engine::Input::system().SetKey(KeyCode::Mouse0, false);
   EXPECT_EQ(gm->currentActiveWeapon->currentAmmo, 4);
-  EXPECT_NE(engine::GameObject::Find("Tracer"), nullptr);
+  EXPECT_EQ(engine::Object::FindObjectsOfType<content::models::TracerRound>().size(), 1u);
   EXPECT_NE(engine::GameObject::Find("MuzzleFlash(Clone)"), nullptr);
   world.Advance(0.5f);
-  EXPECT_EQ(engine::GameObject::Find("Tracer"), nullptr) << "the streak goes once it arrives";
+  EXPECT_TRUE(engine::Object::FindObjectsOfType<content::models::TracerRound>().empty())
+      << "the streak goes once it arrives";
 
   Tap(KeyCode::Q);
   world.Advance(1.2f);
