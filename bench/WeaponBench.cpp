@@ -65,14 +65,6 @@ void BM_BattleFrameWhileFiring(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameWhileFiring)->Args({75, 0})->Args({75, 1})->Unit(benchmark::kMicrosecond);
 
-// One shot as the game makes it: the aim, the sphere cast, the damage, and the scene's
-// tracer and dust that follow it (left in the scene: no frame runs in between).
-void BM_OneShotWithEffects(benchmark::State& state) {
-  FiringField field(75);
-  for (auto _ : state) field.gun->ShootRaycast();
-}
-BENCHMARK(BM_OneShotWithEffects)->Unit(benchmark::kMicrosecond);
-
 // The shot alone: the aim through the spread cone, the sphere cast and the damage; a radius
 // of 0 makes the cast a ray.
 void BM_OneShotCastAndDamage(benchmark::State& state) {
