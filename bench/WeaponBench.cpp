@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
+#include "content/models/GunMotion.h"
 #include "content/templates/SoldierTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -60,16 +61,9 @@ void BM_BattleFrameWhileFiring(benchmark::State& state) {
     shots += field.gun->fireTimer == 0.f ? 1 : 0;
   }
   state.counters["shots_per_frame"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
+  state.counters["tracers"] = static_cast<double>(engine::Object::FindObjectsOfType<content::models::TracerRound>().size());
 }
 BENCHMARK(BM_BattleFrameWhileFiring)->Args({75, 0})->Args({75, 1})->Unit(benchmark::kMicrosecond);
-
-// One shot as the game makes it: the aim, the sphere cast, the damage, and the scene's
-// tracer and dust that follow it (left in the scene: no frame runs in between).
-void BM_OneShotWithEffects(benchmark::State& state) {
-  FiringField field(75);
-  for (auto _ : state) field.gun->ShootRaycast();
-}
-BENCHMARK(BM_OneShotWithEffects)->Unit(benchmark::kMicrosecond);
 
 // The shot alone: the aim through the spread cone, the sphere cast and the damage; a radius
 // of 0 makes the cast a ray.

@@ -43,9 +43,9 @@ const std::shared_ptr<engine::Texture>& CrosshairTexture() {
 glm::vec3 HoldPoint(GunLook look) {
   switch (look) {
     case GunLook::Pistol: return {0.16f, -0.15f, 0.36f};
-    case GunLook::MachineGun: return {0.04f, -0.36f, 0.62f};
+    case GunLook::MachineGun: return {0.2f, -0.34f, 0.62f};
     case GunLook::Cannon: return {0.25f, -0.75f, 0.4f};
-    case GunLook::SniperRifle: return {0.18f, -0.2f, 0.44f};
+    case GunLook::SniperRifle: return {0.2f, -0.25f, 0.52f};
     default: return {0.19f, -0.2f, 0.46f};
   }
 }
@@ -55,9 +55,13 @@ glm::vec3 HoldPoint(GunLook look) {
 Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM& gm, engine::Camera& eye) {
   GameObject& object = GameObject::Create(name, &rig, false);
   object.transform().SetLocalPosition(HoldPoint(look));
+  // The machine gun sits to the right, its jacket turned in towards the aim.
+  if (look == GunLook::MachineGun) object.transform().SetLocalEulerAngles({-4.f, -10.f, 0.f});
   GameObject& hold = GameObject::Create("Hold", &object.transform());
   GameObject& model = GameObject::Create("Model", &hold.transform());
   Transform& muzzle = models::BuildGun(model.transform(), look);
+  GameObject& ejection = GameObject::Create("Ejection", &model.transform());
+  ejection.transform().SetLocalPosition({0.04f, 0.04f, 0.f});
 
   auto* weapon = object.AddComponent<Weapon>();
   weapon->weaponModel = &model;
@@ -68,6 +72,11 @@ Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM
   weapon->projectileSpawnSpot = &muzzle;
   weapon->muzzleEffects = {&models::MuzzleFlash()};
   weapon->hitEffects = {&models::HitDust()};
+  // Cases fly from the guns that throw them out beside the eye; the field gun keeps its own.
+  weapon->spitShells = look != GunLook::Cannon && look != GunLook::Pistol;
+  weapon->shell = &models::ShellCasing();
+  weapon->shellSpitPosition = &ejection.transform();
+  weapon->shellSpitForce = 0.012f;
   weapon->crosshairTexture = CrosshairTexture();
   weapon->sphereCastRadius = 0.05f;
   weapon->hitLayers = engine::Physics::DefaultRaycastLayers & ~(1 << kPlayerLayer);  // not our own bodies
@@ -93,7 +102,7 @@ GameObject& Rig(engine::Camera& eye, std::string_view name) {
 // The position's own weapon: the machine gun, the field gun or the sniper rifle, with the
 // settings they keep when the catalogue has no entry of their name.
 void FixedWeapon(game::GM& gm, engine::Camera& eye, int index) {
-  struct Spec {
+  struct Setting {
     const char* name;
     GunLook look;
     FeaturesWeapon kind;
@@ -102,12 +111,12 @@ void FixedWeapon(game::GM& gm, engine::Camera& eye, int index) {
     int magazine;
     float reload;
   };
-  static constexpr Spec specs[] = {
+  static constexpr Setting settings[] = {
       {"MachineGunner", GunLook::MachineGun, FeaturesWeapon::MachinGun, game::Auto::Full, 45.f, 82.f, 9.f, 100, 2.f},
       {"Cannon", GunLook::Cannon, FeaturesWeapon::cannon, game::Auto::Semi, 300.f, 100.f, 0.25f, 1, 4.f},
       {"Sniper", GunLook::SniperRifle, FeaturesWeapon::Sniper, game::Auto::Semi, 180.f, 100.f, 0.8f, 5, 2.5f},
   };
-  const Spec& s = specs[index - 1];
+  const Setting& s = settings[index - 1];
   GameObject& rig = Rig(eye, s.name);
   Weapon& weapon = HeldWeapon(rig.transform(), s.name, s.look, gm, eye);
   weapon.Features = s.kind;
@@ -210,7 +219,7 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   heat.SetFillAmount(0.f);
   heat.raycastTarget = false;
   gm.HotGun = &heat;
-  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-160, 430}, {250, 250}}, {0, 1, 0, 1});
+  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-150, 340}, {226, 226}}, {0, 1, 0, 1});
   ring.type = engine::ui::Image::Type::Filled;
   ring.fillMethod = engine::ui::Image::FillMethod::Radial360;
   ring.raycastTarget = false;
@@ -243,14 +252,14 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   gm.HeadshotUI = &headshot.gameObject();
 
   // The battle buttons by slot: zoom, change gun, reload, (none), fire.
-  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-420, 300}, {150, 110}}, "نشانه", "Fire2");
+  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-370, 470}, {150, 90}}, "نشانه", "Fire2");
   engine::Ref<game::GM> manager(gm);
-  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-420, 430}, {150, 110}}, "تعویض",
+  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-370, 365}, {150, 90}}, "تعویض",
                                   kButtonColour, [manager] {
                                     if (manager) manager->ChangeGun();
                                   });
-  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-420, 560}, {150, 110}}, "پر کردن", "Reload");
-  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-160, 430}, {210, 210}}, "آتش", "Fire1");
+  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-370, 260}, {150, 90}}, "پر کردن", "Reload");
+  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-150, 340}, {200, 200}}, "آتش", "Fire1");
   gm.UIButtonsGuns = {&zoom, &change, &reload, nullptr, &fire};
   gm.BtnFire = &fire;
 

@@ -6,6 +6,8 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 namespace content::models {
 namespace {
@@ -13,6 +15,23 @@ namespace {
 using engine::Material;
 using engine::Mesh;
 using engine::Transform;
+
+// A spent case's arc: out to the right and up, turning, falling.
+class CasingFlight : public engine::Behaviour {
+ public:
+  void Start() override {
+    velocity_ = transform().right() * engine::Random::Range(1.2f, 1.8f) + glm::vec3(0.f, 1.6f, 0.f);
+  }
+  void Update() override {
+    const float dt = engine::Time::deltaTime();
+    velocity_.y -= 9.81f * dt;
+    transform().SetPosition(transform().position() + velocity_ * dt);
+    transform().SetRotation(transform().rotation() * engine::math::Euler(0.f, 0.f, 900.f * dt));
+  }
+
+ private:
+  glm::vec3 velocity_{0.f};
+};
 
 std::shared_ptr<Material> Paint(glm::vec4 colour, const char* name, float specular = 0.f) {
   auto m = Material::Colored(colour, name);
@@ -244,6 +263,20 @@ const engine::Template& HitDust() {
                                        engine::Object::Destroy(root, 0.2f);
                                      }};
   return dust;
+}
+
+const engine::Template& ShellCasing() {
+  static const engine::Template shell{"ShellCasing", [](engine::GameObject& root) {
+                                        static const auto brass = Mesh::Cylinder(0.006f, 0.045f, 6);
+                                        visuals::Solid("Case", brass, Brass(), {0.f, 0.f, 0.f}, &root.transform())
+                                            .transform()
+                                            .SetLocalEulerAngles({0.f, 0.f, 90.f});
+                                        // It flies by itself: a physics body for every case
+                                        // of a fast gun costs more than it shows.
+                                        root.AddComponent<CasingFlight>();
+                                        engine::Object::Destroy(root, 1.2f);
+                                      }};
+  return shell;
 }
 
 }  // namespace content::models

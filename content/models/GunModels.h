@@ -23,5 +23,7 @@ engine::Transform& BuildItem(engine::Transform& model, bool medical);
 // Short-lived effects: the flash at the muzzle, the dust where a shot lands.
 const engine::Template& MuzzleFlash();
 const engine::Template& HitDust();
+// A spent brass case, thrown out to the right and gone after a moment.
+const engine::Template& ShellCasing();
 
 }  // namespace content::models

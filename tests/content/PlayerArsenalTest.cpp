@@ -4,6 +4,7 @@
 #include "content/GameStart.h"
 #include "content/PlayerControls.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/models/GunMotion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -73,10 +74,11 @@ TEST_F(PlayerArsenalTest, KeysMoveChangeGunPauseAndTheShotLeavesATracer) {
   world.Frame();
   engine::Input::system().SetKey(KeyCode::Mouse0, false);
   EXPECT_EQ(gm->currentActiveWeapon->currentAmmo, 4);
-  EXPECT_NE(engine::GameObject::Find("Tracer"), nullptr);
+  EXPECT_EQ(engine::Object::FindObjectsOfType<content::models::TracerRound>().size(), 1u);
   EXPECT_NE(engine::GameObject::Find("MuzzleFlash(Clone)"), nullptr);
   world.Advance(0.5f);
-  EXPECT_EQ(engine::GameObject::Find("Tracer"), nullptr) << "the streak goes once it arrives";
+  EXPECT_TRUE(engine::Object::FindObjectsOfType<content::models::TracerRound>().empty())
+      << "the streak goes once it arrives";
 
   Tap(KeyCode::Q);
   world.Advance(1.2f);
@@ -153,6 +155,27 @@ TEST_F(PlayerArsenalTest, AutoplayReachesTheFifthWaveFromAFreshProfile) {
     if (auto* waves = engine::Object::FindObjectOfType<game::WaveManager>()) reached = std::max(reached, waves->currentWave);
   }
   EXPECT_EQ(reached, 5);
+}
+
+TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
+  Open();
+  // No wave: the scene stays while the bot goes about its positions.
+  engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
+  game::PlayerDataManager::instance->AddMedkit(1);
+  gm->TackDamageStrongHold(100000, 3);
+  content::AutoPlayer::Create();
+  world.Advance(2.f);
+  EXPECT_TRUE(gm->stronghold[3].Alive) << "the kit revived the sniper's position";
+  EXPECT_EQ(game::PlayerDataManager::instance->GetMedkitCount(), 0);
+
+  world.Advance(11.f);
+  ASSERT_EQ(gm->GetIndexStrongleHold, 1) << "the bot holds the machine gun";
+  gm->TackDamageStrongHold(100000, 1);
+  gm->ChangePlacePlayer(2, true);  // as a forced move may do
+  world.Advance(11.f);
+  const int at = gm->GetIndexStrongleHold;
+  EXPECT_TRUE(gm->stronghold[static_cast<size_t>(at)].Alive);
+  EXPECT_NE(at, 2) << "not left at the field gun, which has no launcher yet";
 }
 
 }  // namespace

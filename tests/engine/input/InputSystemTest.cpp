@@ -69,6 +69,12 @@ TEST_F(InputSystemTest, DesktopMapDrivesTheVirtualButtons) {
   world.Frame();
   EXPECT_TRUE(Input::GetButtonDown("Fire1"));
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  input.SetGamepadButton(engine::GamepadButton::RightShoulder, true);  // change gun
+  input.SetGamepadButton(engine::GamepadButton::DPadLeft, true);       // the machine gun's position
+  world.Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha2));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Alpha1));
 
   EXPECT_FALSE(Input::GetButton("Jump"));
   EXPECT_FALSE(Input::GetButton("Jump"));

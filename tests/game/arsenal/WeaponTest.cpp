@@ -7,7 +7,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
@@ -423,6 +427,55 @@ TEST_F(WeaponItemTest, LastGrenadeEmptiesTheItemAndHandsOverToTheLauncher) {
   EXPECT_EQ(launched, 1) << "the launcher fires a second after the throw";
   Press();
   EXPECT_EQ(thrown, 1) << "nothing left to throw";
+}
+
+}  // namespace
+
+namespace {
+
+class BulletHoleTest : public ::testing::Test {
+ protected:
+  game::BulletHole& Decal(glm::vec3 at) {
+    engine::GameObject& root = engine::GameObject::Create("BulletHole", nullptr, false);
+    root.transform().SetPosition(at);
+    auto* renderer = root.AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Plane(0.1f, 0.1f);
+    renderer->material = engine::Material::Colored({0.1f, 0.1f, 0.1f, 1.f});
+    auto* hole = root.AddComponent<game::BulletHole>();
+    hole->bulletHoleMesh = &root;
+    hole->startFadeTime = 1.f;
+    hole->lifetime = 3.f;
+    hole->fadeRate = 0.5f;
+    root.SetActive(true);
+    return *hole;
+  }
+
+  engine::testing::TestWorld world;
+};
+
+TEST_F(BulletHoleTest, StaysOnWhatItHitsFadesAndGoes) {
+  engine::GameObject& wall = world.Create("Wall");
+  wall.AddComponent<engine::BoxCollider>()->size = {4.f, 1.f, 4.f};
+  engine::Physics::SyncTransforms();
+  game::BulletHole& hole = Decal({0.f, 0.52f, 0.f});
+  world.Frame();
+  EXPECT_EQ(hole.transform().parent(), &wall.transform()) << "follows what it sits on";
+  const auto material = hole.GetComponent<engine::MeshRenderer>()->material;
+  world.Advance(0.9f);
+  EXPECT_EQ(material->color.a, 1.f);
+  world.Advance(1.f);
+  EXPECT_LT(material->color.a, 0.8f);
+  EXPECT_FLOAT_EQ(material->color.r, 0.1f) << "only the opacity fades";
+  engine::Ref<game::BulletHole> alive(hole);
+  world.Advance(1.2f);
+  EXPECT_FALSE(alive) << "gone after its lifetime";
+}
+
+TEST_F(BulletHoleTest, WithNothingUnderItTheDecalGoesAtOnce) {
+  engine::Ref<game::BulletHole> hole(Decal({0.f, 5.f, 0.f}));
+  world.Frame();
+  world.Frame();
+  EXPECT_FALSE(hole);
 }
 
 }  // namespace

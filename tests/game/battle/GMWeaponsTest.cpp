@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -255,6 +256,47 @@ TEST_F(GMWeaponsTest, GetActiveWeaponIsTheFirstEnabledOneInAnActiveObject) {
   EXPECT_EQ(gm->GetActiveWeapon(), gm->Gun[0].GunObject->GetComponent<Weapon>());
   gm->Gun[0].GunObject->GetComponent<Weapon>()->SetEnabled(false);
   EXPECT_EQ(gm->GetActiveWeapon(), nullptr);
+}
+
+TEST_F(GMWeaponsTest, CannonRingShowsTheReloadRedToYellowThenGreen) {
+  gm->Halocanoon = world.Create("Ring").AddComponent<engine::ui::Image>();
+  gm->ChangePlacePlayer(2, true);
+  Weapon* gun = Active();
+  gun->currentAmmo = 0;
+  gun->Reload();
+  world.Advance(1.f);
+  ASSERT_TRUE(gun->isReloadin);
+  EXPECT_FALSE(gm->isreadycannon);
+  const float fill = gm->Halocanoon->fillAmount();
+  EXPECT_NEAR(fill, 0.5f, 0.05f);
+  EXPECT_NEAR(gm->Halocanoon->color.g, fill * 235.f / 255.f, 1e-4f);
+  EXPECT_EQ(gm->Halocanoon->color.r, 1.f);
+  world.Advance(1.2f);
+  EXPECT_TRUE(gm->isreadycannon);
+  EXPECT_EQ(gm->Halocanoon->fillAmount(), 1.f);
+  EXPECT_EQ(gm->Halocanoon->color, glm::vec4(0.f, 1.f, 0.f, 1.f));
+}
+
+TEST_F(GMWeaponsTest, HeadshotBannerAndShakeLastTheirTime) {
+  gm->HeadshotUI = &world.Create("Headshot");
+  gm->HeadshotUI->SetActive(false);
+  gm->ShowheadshotUI();
+  EXPECT_TRUE(gm->HeadshotUI->activeSelf());
+  world.Advance(1.05f);
+  EXPECT_FALSE(gm->HeadshotUI->activeSelf());
+
+  auto* rig = world.Create("Rig").AddComponent<engine::VirtualCamera>();
+  rig->noise = engine::CameraNoise{};
+  rig->noise->amplitudeGain = 0.f;
+  world.Frame();
+  gm->TriggerShake();
+  EXPECT_EQ(rig->noise->amplitudeGain, gm->shakeAmplitude);
+  EXPECT_EQ(rig->noise->frequencyGain, gm->shakeFrequency);
+  world.Advance(0.05f);
+  EXPECT_EQ(rig->noise->amplitudeGain, gm->shakeAmplitude);
+  world.Advance(0.1f);
+  EXPECT_EQ(rig->noise->amplitudeGain, 0.f);
+  EXPECT_EQ(gm->shakeTimer, 0.f);
 }
 
 }  // namespace
