@@ -41,7 +41,9 @@ void FocusNavigator::Awake() {
   for (engine::PadKey pair : {engine::PadKey{B::DPadUp, K::UpArrow}, engine::PadKey{B::DPadDown, K::DownArrow},
                               engine::PadKey{B::DPadLeft, K::LeftArrow}, engine::PadKey{B::DPadRight, K::RightArrow},
                               engine::PadKey{B::Start, K::Return}}) {
-    const bool known = std::any_of(keys.begin(), keys.end(), [&](const engine::PadKey& k) { return k.button == pair.button; });
+    // A button may also stand for another key (the battle's positions): both hold.
+    const bool known = std::any_of(keys.begin(), keys.end(),
+                                   [&](const engine::PadKey& k) { return k.button == pair.button && k.key == pair.key; });
     if (!known) keys.push_back(pair);
   }
 }
