@@ -27,6 +27,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 
 namespace game {
@@ -398,13 +400,19 @@ void Weapon::ShootRaycast() {
 void Weapon::HandleHit(const engine::RaycastHit& hit) {
   if (!hit.collider) return;
   engine::GameObject& root = hit.collider->transform().root()->gameObject();
+  bool struck = true;
   if (auto* soldier = root.GetComponent<Enemy>()) {
     // Hits on the tagged hit zones of the body count twice.
     const bool zone = hit.collider->CompareTag("HeadHit") || hit.collider->CompareTag("BodyHit");
     soldier->TakeDamage(zone ? power * 2.f : power);
-    if (GameManager) GameManager->ShowHitMarker();
+  } else if (auto* tank = root.GetComponent<TankEnemy>()) {
+    tank->TakeDamage(power);
+  } else if (auto* plane = root.GetComponent<PlaneEnemy>()) {
+    plane->TakeDamage(power);
+  } else {
+    struck = false;
   }
-  // Tanks and aeroplanes take the plain power through the same contract when they arrive.
+  if (struck && GameManager) GameManager->ShowHitMarker();
   if (makeHitEffects) CreateHitEffects(hit.point, hit.normal);
 }
 

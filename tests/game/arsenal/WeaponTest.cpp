@@ -20,6 +20,8 @@
 #include "game/arsenal/GunData.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 #include "tests/game/enemies/SoldierFixture.h"
 
@@ -292,6 +294,29 @@ TEST_F(WeaponHitTest, TaggedHitZonesCountTwiceAndOtherCollidersOnce) {
     hit.point = hit.collider->transform().position();
     weapon.HandleHit(hit);
     EXPECT_FLOAT_EQ(before - soldier.health, c.damage) << c.collider;
+  }
+}
+
+// Machines take the plain power wherever the shot lands on them, tagged zone or not.
+TEST_F(WeaponHitTest, TanksAndAeroplanesTakeThePlainPowerOnAnyCollider) {
+  Weapon& weapon = Make();
+  engine::GameObject& tankObject = engine::GameObject::Create("Tank", nullptr, false);
+  auto* tank = tankObject.AddComponent<game::TankEnemy>();
+  tank->health = 500.f;
+  engine::GameObject& planeObject = engine::GameObject::Create("Plane", nullptr, false);
+  auto* plane = planeObject.AddComponent<game::PlaneEnemy>();
+  plane->health = 500.f;
+  struct Case {
+    engine::GameObject* root;
+    float* health;
+  };
+  for (Case c : {Case{&tankObject, &tank->health}, Case{&planeObject, &plane->health}}) {
+    engine::GameObject& hull = engine::GameObject::Create("BodyHit", &c.root->transform());
+    hull.tag = "BodyHit";
+    engine::RaycastHit hit;
+    hit.collider = hull.AddComponent<engine::BoxCollider>();
+    weapon.HandleHit(hit);
+    EXPECT_FLOAT_EQ(*c.health, 500.f - weapon.power) << c.root->name;
   }
 }
 
