@@ -1,5 +1,6 @@
 #include "content/autoplay/AutoPlayer.h"
 
+#include <vector>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,8 @@
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 
 namespace content {
@@ -49,36 +52,50 @@ bool AutoPlayer::FindBattle() {
   return gm_ && controls_ && eye_;
 }
 
-glm::vec3 AutoPlayer::AimPoint(const game::Enemy& soldier) {
-  // The chest: the largest hit zone, and it counts double.
-  if (engine::Transform* body = soldier.transform().Find("BodyHit")) return body->position();
-  return soldier.transform().position() + glm::vec3(0.f, 1.2f, 0.f);
+// A soldier ashore, a tank or an aeroplane that still stands.
+bool AutoPlayer::Standing(engine::GameObject& target) {
+  if (auto* soldier = target.GetComponent<game::Enemy>()) return !soldier->isDead && !soldier->insideBoat;
+  if (auto* tank = target.GetComponent<game::TankEnemy>()) return !tank->isDead;
+  if (auto* plane = target.GetComponent<game::PlaneEnemy>()) return !plane->isDead;
+  return false;
 }
 
-bool AutoPlayer::Visible(const game::Enemy& soldier, glm::vec3 point) const {
+glm::vec3 AutoPlayer::AimPoint(engine::GameObject& target) {
+  // A soldier's chest: the largest hit zone, and it counts double.
+  if (engine::Transform* body = target.transform().Find("BodyHit")) return body->position();
+  const float lift = target.GetComponent<game::Enemy>() ? 1.2f : (target.GetComponent<game::TankEnemy>() ? 1.f : 0.f);
+  return target.transform().position() + glm::vec3(0.f, lift, 0.f);
+}
+
+bool AutoPlayer::Visible(engine::GameObject& target, glm::vec3 point) const {
   const glm::vec3 from = eye_->position();
   const glm::vec3 to = point - from;
   const float distance = glm::length(to);
   if (distance < 0.5f) return true;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(from + to / distance * 0.5f, to / distance, hit, distance)) return true;
-  return hit.collider && hit.collider->transform().root() == soldier.transform().root();
+  return hit.collider && hit.collider->transform().root() == target.transform().root();
 }
 
-game::Enemy* AutoPlayer::NearestVisible() const {
-  game::Enemy* best = nullptr;
+engine::GameObject* AutoPlayer::NearestVisible() const {
+  std::vector<engine::GameObject*> candidates;
+  for (auto* soldier : FindObjectsOfType<game::Enemy>()) candidates.push_back(&soldier->gameObject());
+  for (auto* tank : FindObjectsOfType<game::TankEnemy>()) candidates.push_back(&tank->gameObject());
+  for (auto* plane : FindObjectsOfType<game::PlaneEnemy>()) candidates.push_back(&plane->gameObject());
+
+  engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   const glm::vec3 eye = eye_->position();
   const float maxYaw = controls_->maxYaw;
-  for (game::Enemy* soldier : FindObjectsOfType<game::Enemy>()) {
-    if (soldier->isDead || soldier->insideBoat) continue;
-    const glm::vec3 point = AimPoint(*soldier);
+  for (engine::GameObject* target : candidates) {
+    if (!Standing(*target)) continue;
+    const glm::vec3 point = AimPoint(*target);
     const glm::vec3 to = point - eye;
     const float distance = glm::length(to);
     if (distance >= bestDistance || to.z <= 0.f) continue;
     if (std::abs(std::atan2(to.x, to.z) * kRadToDeg) > maxYaw) continue;
-    if (!Visible(*soldier, point)) continue;
-    best = soldier;
+    if (!Visible(*target, point)) continue;
+    best = target;
     bestDistance = distance;
   }
   return best;
@@ -194,12 +211,12 @@ void AutoPlayer::Update() {
   ChooseWeapon(*weapon);
 
   retarget_ -= engine::Time::deltaTime();
-  if (retarget_ <= 0.f || !target_ || target_->isDead) {
+  if (retarget_ <= 0.f || !target_ || !Standing(*target_)) {
     retarget_ = retargetInterval;
     target_ = NearestVisible();
   }
   bool fire = false;
-  if (target_ && !target_->isDead) {
+  if (target_ && Standing(*target_)) {
     float error = 180.f;
     Aim(AimPoint(*target_), error);
     fire = error < fireCone && !weapon->isReloadin && !weapon->mustReleaseFireAfterReload;

@@ -19,12 +19,12 @@ class PlayerControls;
 
 // A small bot that plays the battle through the player's own inputs (mouse motion, the fire
 // button, R, Q, the number keys, the result panel's buttons), for smoke runs, soaks and
-// balance runs: it turns to the nearest soldier it can see, fires, reloads when empty, moves
+// balance runs: it turns to the nearest enemy it can see (soldier, tank or aeroplane), fires, reloads when empty, moves
 // when its position falls or it runs dry, and takes out a medical kit when a position is down.
 // It lives across scene loads and finds each new battle by itself.
 class AutoPlayer : public engine::Behaviour {
  public:
-  float retargetInterval = 0.25f;  // seconds between searches for the nearest visible soldier
+  float retargetInterval = 0.25f;  // seconds between searches for the nearest visible enemy
   float maxTurnPerSecond = 240.f;  // degrees, like a quick hand on a mouse
   float fireCone = 0.8f;           // degrees of aim error within which it fires
 
@@ -35,9 +35,10 @@ class AutoPlayer : public engine::Behaviour {
 
  private:
   bool FindBattle();
-  game::Enemy* NearestVisible() const;
-  bool Visible(const game::Enemy& soldier, glm::vec3 point) const;
-  static glm::vec3 AimPoint(const game::Enemy& soldier);
+  engine::GameObject* NearestVisible() const;
+  bool Visible(engine::GameObject& target, glm::vec3 point) const;
+  static bool Standing(engine::GameObject& target);
+  static glm::vec3 AimPoint(engine::GameObject& target);
   void Aim(glm::vec3 point, float& error);
   void Press(engine::KeyCode key);
   void Hold(engine::KeyCode key, bool down);
@@ -47,7 +48,7 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<game::GM> gm_;
   engine::Ref<PlayerControls> controls_;
   engine::Ref<engine::Transform> eye_;
-  engine::Ref<game::Enemy> target_;
+  engine::Ref<engine::GameObject> target_;
   engine::Ref<game::WaveManager> answered_;
   float retarget_ = 0.f;
   float decide_ = 0.f;
