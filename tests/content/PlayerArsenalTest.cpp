@@ -17,6 +17,8 @@
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 
 namespace {
@@ -155,6 +157,24 @@ TEST_F(PlayerArsenalTest, AutoplayReachesTheFifthWaveFromAFreshProfile) {
     if (auto* waves = engine::Object::FindObjectOfType<game::WaveManager>()) reached = std::max(reached, waves->currentWave);
   }
   EXPECT_EQ(reached, 5);
+}
+
+TEST_F(PlayerArsenalTest, AutoplayShootsTheMachinesToo) {
+  world.Prefs().SetInt("LastWave", 8);  // light tanks, a landing boat and the aeroplane
+  Open();
+  content::AutoPlayer::Create();
+  bool tankHit = false, planeHit = false;
+  for (float t = 0.f; t < 240.f && !(tankHit && planeHit); t += 1.f / 30.f) {
+    world.Frame(1.f / 30.f);
+    for (auto* tank : engine::Object::FindObjectsOfType<game::TankEnemy>()) {
+      tankHit = tankHit || tank->health < static_cast<float>(tank->maxHealth);
+    }
+    for (auto* plane : engine::Object::FindObjectsOfType<game::PlaneEnemy>()) {
+      planeHit = planeHit || plane->health < static_cast<float>(plane->maxHealth);
+    }
+  }
+  EXPECT_TRUE(tankHit);
+  EXPECT_TRUE(planeHit);
 }
 
 TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
