@@ -46,7 +46,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --data-dir DIR       where saves and the log live
                        (default $QORVEX_DATA_DIR, else $XDG_DATA_HOME/qorvex,
                         else ~/.local/share/qorvex)
-  --scene NAME         open this scene after the main menu (default: Battle;
+  --scene NAME         open this scene after the main menu (default: the menu
+                       itself, MainMenu, in a window and Battle headless;
                        "sandbox" is the renderer's showcase on its own)
   --compose-waves A-B  print the composition of waves A to B as JSON lines and stop
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
@@ -71,7 +72,7 @@ struct Options {
   bool vsync = true;
   bool captureMouse = false;
   std::string exportSounds;
-  std::string scene = "Battle";
+  std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
 };
@@ -302,6 +303,9 @@ int main(int argc, char** argv) {
     return content::ComposeWaves(first, last, options.seed, options.catalogue, std::cout, std::cerr) ? 0 : 1;
   }
   if (options.dataDir.empty()) options.dataDir = engine::platform::DefaultDataDirectory();
+
+  // A player starts in the menu; a headless run is a battle smoke run unless told otherwise.
+  if (options.scene.empty()) options.scene = options.headless || !QORVEX_HAS_DESKTOP ? "Battle" : "MainMenu";
 
 #if QORVEX_HAS_DESKTOP
   std::unique_ptr<engine::desktop::Window> window;

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/BattleScene.h"
+#include "content/MenuScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/profile/PlayerDataManager.h"
@@ -13,6 +14,7 @@ void BuildMainMenuScene() {
   managers.AddComponent<game::PlayerDataManager>();
   managers.AddComponent<game::MissionManager>();
   managers.SetActive(true);
+  BuildMenuScene();
 }
 
 void RegisterScenes() {

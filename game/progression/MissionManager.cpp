@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Timer.h"
+#include "game/progression/MenuManager.h"
 #include "engine/core/Resources.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GoalText.h"
@@ -166,6 +168,13 @@ void MissionManager::ResetMissions() {
   }
   activeMissions.clear();
   SaveMissions();
+  // The menu's slots still show the old deal: refresh them once the new one is in place.
+  if (auto* menu = FindObjectOfType<MenuManager>()) {
+    engine::Ref<MenuManager> target(menu);
+    engine::Timer::After(menu->gameObject(), 1.f, [target] {
+      if (target) target->UpdateUI();
+    });
+  }
 }
 
 void MissionManager::SelectRandomMissions() {

@@ -1,0 +1,64 @@
+#include "game/interface/FPSDisplayManager.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Overlay.h"
+
+namespace game {
+
+engine::Ref<FPSDisplayManager> FPSDisplayManager::Instance;
+
+void FPSDisplayManager::Awake() {
+  if (Instance && Instance.get() != this) {
+    SetEnabled(false);
+    Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  DontDestroyOnLoad(gameObject());
+  showFPS = engine::Prefs::Current().GetInt(SHOW_FPS_KEY, 0) == 1;
+}
+
+void FPSDisplayManager::Start() { TryFindToggle(); }
+
+void FPSDisplayManager::TryFindToggle() {
+  engine::GameObject* found = engine::GameObject::Find(TOGGLE_NAME);
+  if (!found) return;
+  auto* toggle = found->GetComponent<engine::ui::Toggle>();
+  if (!toggle) return;
+  fpsToggle = toggle;
+  toggle->SetIsOnWithoutNotify(showFPS);
+  engine::Ref<FPSDisplayManager> self(this);
+  toggle->onValueChanged.AddListener([self](bool on) {
+    if (self) self->SetShowFPS(on);
+  });
+  engine::Log::Info("FPS Toggle found and initialized.");
+}
+
+void FPSDisplayManager::Update() {
+  if (!fpsToggle) TryFindToggle();
+  deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+  if (showFPS && deltaTime > 0.f) {
+    engine::ui::Overlay::Label({{10.f, 10.f}, {100.f, 25.f}}, Label(), {0.f, 1.f, 0.f, 1.f}, 60);
+  }
+}
+
+std::string FPSDisplayManager::Label() const {
+  const double fps = deltaTime > 0.f ? std::ceil(1.0 / deltaTime) : 0.0;
+  return fmt::format("FPS: {}", static_cast<long long>(fps));
+}
+
+void FPSDisplayManager::SetShowFPS(bool value) {
+  showFPS = value;
+  if (fpsToggle) fpsToggle->SetIsOnWithoutNotify(value);
+  engine::Prefs::Current().SetInt(SHOW_FPS_KEY, value ? 1 : 0);
+  engine::Prefs::Current().Save();
+}
+
+}  // namespace game
