@@ -25,10 +25,11 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 bool FailWritesOfKey(const std::string& prefsPath, std::string_view key) {
-  return Run(prefsPath,
-             "CREATE TRIGGER IF NOT EXISTS fault_insert BEFORE INSERT ON prefs WHEN NEW.key = " + Quoted(key) +
+  return ClearWriteFaults(prefsPath) &&
+         Run(prefsPath,
+             "CREATE TRIGGER fault_insert BEFORE INSERT ON prefs WHEN NEW.key = " + Quoted(key) +
                  " BEGIN SELECT RAISE(ABORT, 'injected write failure'); END;"
-                 "CREATE TRIGGER IF NOT EXISTS fault_delete BEFORE DELETE ON prefs WHEN OLD.key = " +
+                 "CREATE TRIGGER fault_delete BEFORE DELETE ON prefs WHEN OLD.key = " +
                  Quoted(key) + " BEGIN SELECT RAISE(ABORT, 'injected write failure'); END;");
 }
 
