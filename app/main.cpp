@@ -17,6 +17,7 @@
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
@@ -28,6 +29,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/desktop/OpenAlBackend.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/input/desktop/SdlInput.h"
 #include "engine/platform/desktop/Window.h"
 #include "engine/render/Screenshot.h"
@@ -58,6 +60,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
+  --click PATH         press the button at that object path (repeatable: one
+                       press every 30 frames, from frame 30), e.g. for screenshots
   --help               this text
 )";
 
@@ -75,6 +79,7 @@ struct Options {
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
+  std::vector<std::string> clicks;  // buttons to press, one every kClickFrames frames
 };
 
 // "A-B" or "A" as a range of wave numbers.
@@ -168,6 +173,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.vsync = false;
     } else if (arg == "--capture-mouse") {
       options.captureMouse = true;
+    } else if (arg == "--click") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --click needs an object path\n", stderr);
+        return 2;
+      }
+      options.clicks.emplace_back(argv[++i]);
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -177,6 +188,21 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
 }
 
 constexpr float kStep = 1.0f / 60.0f;
+constexpr long kClickFrames = 30;
+
+// Presses the button due after this frame, as a pointer click would.
+void PressScheduled(const Options& options, long frame) {
+  if (frame <= 0 || frame % kClickFrames != 0) return;
+  const size_t index = static_cast<size_t>(frame / kClickFrames) - 1;
+  if (index >= options.clicks.size()) return;
+  engine::GameObject* object = engine::GameObject::Find(options.clicks[index]);
+  auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+  if (!button || !button->IsInteractable()) {
+    engine::Log::Warning("--click: no pressable button at {}", options.clicks[index]);
+    return;
+  }
+  button->onClick.Invoke();
+}
 
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
@@ -198,6 +224,7 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   long i = 0;
   for (; i < frameLimit && !engine::Application::quitRequested(); ++i) {
     engine.Frame(kStep);
+    PressScheduled(options, i + 1);
     waveLog.Poll(std::cout);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -272,6 +299,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     last = now;
     engine.Frame(capture ? kStep : measured);
     ++frame;
+    PressScheduled(options, frame);
     if (capture && frame == frameLimit) {
       glm::ivec2 size;
       const auto pixels = renderer.ReadPixels(size);
