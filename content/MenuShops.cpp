@@ -72,6 +72,18 @@ class ShopScreen : public engine::Behaviour {
   }
 };
 
+// The next-level caption belongs to the two upgrades; a bought item has no next level.
+class NextLevelOfUpgrades : public engine::Behaviour {
+ public:
+  engine::Ref<game::ShopManagerAdavat> shop;
+
+  void LateUpdate() override {
+    if (!shop || !shop->NextLevel) return;
+    const bool upgrade = shop->selectedItem == "Backpack" || shop->selectedItem == "Defense";
+    if (shop->NextLevel->gameObject().activeSelf() != upgrade) shop->NextLevel->gameObject().SetActive(upgrade);
+  }
+};
+
 std::function<void()> WithSound(engine::Ref<game::SoundManager> sounds, int index, std::function<void()> then = {}) {
   return [sounds, index, then] {
     if (sounds) sounds->UI_SFX(index);
@@ -291,7 +303,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   }
   Caption(p, "Drag", {{1.f, 0.f}, {1.f, 0.f}, {-300.f, 240.f}, {520.f, 50.f}}, "برای چرخاندن اسلحه بکشید", 30,
           TextAnchor::MiddleCenter, kParchment);
-  GameObject& stamp = Stamp(p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {240.f, 260.f}, {560.f, 100.f}});
+  GameObject& stamp = Stamp(p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {240.f, -200.f}, {560.f, 100.f}});
   m.onGunPurchased.AddListener(Replay(stamp));
   CloseButton(p, sounds);
   closable.push_back(&panel.gameObject());
@@ -312,23 +324,22 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
 struct EquipmentItem {
   const char* name;
   const char* label;
-  glm::vec4 colour;
   bool gold;
   int game::PlayerDataManager::*price;
 };
 
 const EquipmentItem kEquipment[] = {
-    {"Grenade", "نارنجک", {0.33f, 0.38f, 0.20f, 1.f}, false, &game::PlayerDataManager::grenadeCoinCost},
-    {"Airstrike", "بمباران", {0.30f, 0.36f, 0.45f, 1.f}, true, &game::PlayerDataManager::airstrikeGoldCost},
-    {"Gas", "گاز خردل", {0.62f, 0.60f, 0.22f, 1.f}, true, &game::PlayerDataManager::GasGoldCost},
-    {"Medkit", "بسته سلامتی", {0.62f, 0.16f, 0.12f, 1.f}, false, &game::PlayerDataManager::MedkitCoinCost},
-    {"Ammo", "مهمات", {0.55f, 0.42f, 0.18f, 1.f}, false, &game::PlayerDataManager::AmmoCoinCost},
-    {"Backpack", "کیف سلاح", {0.46f, 0.40f, 0.25f, 1.f}, true, &game::PlayerDataManager::backpackGoldCost},
-    {"Defense", "سنگر دفاعی", {0.45f, 0.45f, 0.42f, 1.f}, true, &game::PlayerDataManager::defenseGoldCost},
+    {"Grenade", "نارنجک", false, &game::PlayerDataManager::grenadeCoinCost},
+    {"Airstrike", "بمباران", true, &game::PlayerDataManager::airstrikeGoldCost},
+    {"Gas", "گاز خردل", true, &game::PlayerDataManager::GasGoldCost},
+    {"Medkit", "بسته سلامتی", false, &game::PlayerDataManager::MedkitCoinCost},
+    {"Ammo", "مهمات", false, &game::PlayerDataManager::AmmoCoinCost},
+    {"Backpack", "کیف سلاح", true, &game::PlayerDataManager::backpackGoldCost},
+    {"Defense", "سنگر دفاعی", true, &game::PlayerDataManager::defenseGoldCost},
 };
 
-void EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
-                   std::vector<engine::Ref<GameObject>>& closable) {
+GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
+                          std::vector<engine::Ref<GameObject>>& closable) {
   engine::ui::Image& panel = ShopPanel(canvas, "ShopAdavat", false);
   Transform& p = panel.transform();
   panel.gameObject().AddComponent<ShopScreen>()->hidden = MenuColumns();
@@ -340,9 +351,8 @@ void EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
           kBrass);
 
   // The items, two columns on the right.
+  // The prices are the profile's, which the menu's lasting managers bring before this.
   const game::PlayerDataManager* profile = game::PlayerDataManager::instance.get();
-  const game::PlayerDataManager defaults;
-  const game::PlayerDataManager& prices = profile ? *profile : defaults;
   std::array<engine::ui::Button*, 7> buttons{};
   std::array<engine::ui::Text*, 7> costs{};
   std::array<std::shared_ptr<const engine::ui::Sprite>, 7> pictures{};
@@ -353,14 +363,17 @@ void EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
     engine::ui::Button& tile =
         ShopButton(w, item.name, {{1.f, 1.f}, {1.f, 1.f}, {x, y}, {380.f, 130.f}}, "", kRow, WithSound(sounds, kClick));
     Transform& t = tile.transform();
-    ui::Panel(t, "Picture", {{1.f, 0.5f}, {1.f, 0.5f}, {-65.f, 0.f}, {100.f, 100.f}}, item.colour).raycastTarget = false;
+    pictures[i] = engine::ui::Sprite::Named(std::string("equipment_") + item.name, {128.f, 128.f});
+    engine::ui::Image& picture =
+        ui::Panel(t, "Picture", {{1.f, 0.5f}, {1.f, 0.5f}, {-65.f, 0.f}, {100.f, 100.f}}, glm::vec4(1.f));
+    picture.sprite = pictures[i];
+    picture.raycastTarget = false;
     Caption(t, "Name", {{0.f, 0.5f}, {1.f, 1.f}, {-70.f, 0.f}, {-160.f, 0.f}}, item.label, 32);
     costs[i] = &ui::Label(t, "Cost", {{0.f, 0.f}, {1.f, 0.5f}, {-40.f, 0.f}, {-230.f, 0.f}},
-                          std::to_string(prices.*item.price), 30, TextAnchor::MiddleRight, kParchment);
+                          profile ? std::to_string(profile->*item.price) : "", 30, TextAnchor::MiddleRight, kParchment);
     costs[i]->raycastTarget = false;
     Coin(t, {{0.f, 0.f}, {0.f, 0.f}, {60.f, 32.f}, {40.f, 40.f}}, item.gold);
     buttons[i] = &tile;
-    pictures[i] = engine::ui::Sprite::Named(std::string("equipment_") + item.name, {128.f, 128.f});
   }
   shop->buttonGrenade = buttons[0];
   shop->buttonAirstrike = buttons[1];
@@ -392,7 +405,7 @@ void EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   engine::ui::Image& stage = ui::Panel(w, "Chosen", {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, -40.f}, {680.f, 680.f}}, kRow);
   stage.raycastTarget = false;
   Transform& s = stage.transform();
-  shop->centerIcon = &ui::Panel(s, "Picture", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -150.f}, {220.f, 220.f}}, kParchment);
+  shop->centerIcon = &ui::Panel(s, "Picture", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -150.f}, {220.f, 220.f}}, glm::vec4(1.f));
   shop->centerIcon->raycastTarget = false;
   shop->centerIcon->preserveAspect = true;
   shop->DisplayName = &Caption(s, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -310.f}, {-40.f, 70.f}}, "", 46,
@@ -407,44 +420,38 @@ void EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   shop->buttonUpgrade = &ShopButton(s, "Upgrade", action, "", kOlive);
   shop->buttonComplete = &ShopButton(s, "Complete", action, "تکمیل", kKhaki);
   shop->buttonComplete->interactable = false;
-  // The upgrade texts name the next level, which a bought item does not have.
-  engine::Ref<game::ShopManagerAdavat> self(shop);
-  for (engine::ui::Button* b : buttons) {
-    b->onClick.AddListener([self] {
-      if (self && self->NextLevel) {
-        self->NextLevel->gameObject().SetActive(self->selectedItem == "Backpack" || self->selectedItem == "Defense");
-      }
-    });
-  }
+  panel.gameObject().AddComponent<NextLevelOfUpgrades>()->shop = shop;
   GameObject& stamp = Stamp(w, {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, 330.f}, {520.f, 90.f}});
   shop->onPurchased.AddListener(Replay(stamp));
   CloseButton(p, sounds);
   closable.push_back(&panel.gameObject());
+  return panel.gameObject();
 }
 
 // --- The ally shop ---------------------------------------------------------------------------
 
-void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
-              std::vector<engine::Ref<GameObject>>& closable, std::shared_ptr<game::FriendsStatsSO> stats) {
+constexpr std::array<const char*, 3> kAllyTypes{"Sniper", "MachineGunner", "Cannon"};
+
+GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
+                     std::vector<engine::Ref<GameObject>>& closable, std::shared_ptr<game::FriendsStatsSO> stats) {
   engine::ui::Image& panel = ShopPanel(canvas, "FriendShop", true);
   Transform& p = panel.transform();
   auto* shop = panel.gameObject().AddComponent<game::FriendShop>();
   shop->friendsStats = stats;
 
   Room(kAllyStand);
-  GameObject& camera = ShopCamera("CameraFriendPanel", kAllyStand + glm::vec3(-0.2f, 1.2f, -4.6f),
-                                  kAllyStand + glm::vec3(-0.2f, 0.9f, 0.f));
+  GameObject& camera = ShopCamera("CameraFriendPanel", kAllyStand + glm::vec3(-0.5f, 0.1f, -5.6f),
+                                  kAllyStand + glm::vec3(-0.5f, -0.35f, 0.f));
   auto* screen = panel.gameObject().AddComponent<ShopScreen>();
   screen->hidden = MenuColumns();
   screen->camera = &camera;
   std::array<engine::Ref<GameObject>, 3> figures;
-  const std::array<const char*, 3> types{"Sniper", "MachineGunner", "Cannon"};
   for (size_t i = 0; i < 3; ++i) {
-    GameObject& stand = GameObject::Create(std::string(types[i]) + " Stand", nullptr, i == 0);
+    GameObject& stand = GameObject::Create(std::string(kAllyTypes[i]) + " Stand", nullptr, i == 0);
     stand.transform().SetPosition(kAllyStand + glm::vec3(0.7f, -1.1f, 0.f));
-    stand.transform().SetEulerAngles({0.f, 200.f, 0.f});
+    stand.transform().SetEulerAngles({0.f, 160.f, 0.f});
     stand.AddComponent<game::ModelRotator>();
-    AllyModel(stand.transform(), types[i]);
+    AllyModel(stand.transform(), kAllyTypes[i]);
     figures[i] = &stand;
   }
 
@@ -453,7 +460,10 @@ void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   Transform& c = column.transform();
   shop->DisplayName = &Caption(c, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -55.f}, {-60.f, 70.f}}, "", 50,
                                TextAnchor::MiddleRight, kBrass);
-  shop->CenterImage = &ui::Panel(c, "Emblem", {{0.f, 1.f}, {0.f, 1.f}, {80.f, -55.f}, {80.f, 80.f}}, kParchment);
+  shop->CenterImage = &ui::Panel(c, "Emblem", {{0.f, 1.f}, {0.f, 1.f}, {80.f, -60.f}, {90.f, 90.f}}, glm::vec4(1.f));
+  for (size_t i = 0; i < 3; ++i) {
+    shop->FriendIcon[i] = engine::ui::Sprite::Named(std::string("ally_") + kAllyTypes[i], {128.f, 128.f});
+  }
   shop->CenterImage->raycastTarget = false;
   shop->centerText = &ui::Label(c, "Level", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -125.f}, {-60.f, 50.f}}, "", 36,
                                 TextAnchor::MiddleCenter, kParchment);
@@ -481,9 +491,9 @@ void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
                                    TextAnchor::MiddleCenter, kParchment);
   const Box action{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}};
   shop->buttonUpgrade = &ShopButton(c, "Upgrade", action, "", kOlive);
-  shop->upgradeText = shop->buttonUpgrade->GetComponentInChildren<engine::ui::Text>();
+  shop->upgradeText = shop->buttonUpgrade->GetComponentInChildren<engine::ui::Text>(true);
   shop->buttonComplete = &ShopButton(c, "Complete", action, "", kKhaki);
-  shop->completeText = shop->buttonComplete->GetComponentInChildren<engine::ui::Text>();
+  shop->completeText = shop->buttonComplete->GetComponentInChildren<engine::ui::Text>(true);
 
   // The three allies on the right, each with its level and the price of the next.
   const std::array<const char*, 3> labels{"تک تیرانداز", "تیربارچی", "توپچی"};
@@ -491,7 +501,7 @@ void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   std::array<engine::ui::Text*, 3> costs{}, levels{};
   for (size_t i = 0; i < 3; ++i) {
     const float y = -200.f - 170.f * static_cast<float>(i);
-    engine::ui::Button& tile = ShopButton(p, types[i], {{1.f, 1.f}, {1.f, 1.f}, {-260.f, y}, {440.f, 150.f}}, "", kRow,
+    engine::ui::Button& tile = ShopButton(p, kAllyTypes[i], {{1.f, 1.f}, {1.f, 1.f}, {-260.f, y}, {440.f, 150.f}}, "", kRow,
                                           WithSound(sounds, kClick, [figures, i] {
                                             for (size_t k = 0; k < 3; ++k) {
                                               if (figures[k]) figures[k]->SetActive(k == i);
@@ -517,10 +527,11 @@ void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   shop->Sniper_LevelItem_Down = levels[0];
   shop->MGH_LevelItem_Down = levels[1];
   shop->Connoner_LevelItem_Down = levels[2];
-  GameObject& stamp = Stamp(p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {240.f, 260.f}, {560.f, 100.f}});
+  GameObject& stamp = Stamp(p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {240.f, -200.f}, {560.f, 100.f}});
   shop->onPurchased.AddListener(Replay(stamp));
   CloseButton(p, sounds);
   closable.push_back(&panel.gameObject());
+  return panel.gameObject();
 }
 
 }  // namespace
@@ -528,16 +539,16 @@ void AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
 void BuildMenuShops(game::MenuManager& menu, engine::Ref<game::SoundManager> sounds, Transform& canvas,
                     std::vector<engine::Ref<GameObject>>& closable) {
   Armory(menu, sounds, canvas, closable);
-  EquipmentShop(sounds, canvas, closable);
-  AllyShop(sounds, canvas, closable, std::make_shared<game::FriendsStatsSO>(AllyCatalog::Load()));
+  GameObject& equipment = EquipmentShop(sounds, canvas, closable);
+  GameObject& allies = AllyShop(sounds, canvas, closable, std::make_shared<game::FriendsStatsSO>(AllyCatalog::Load()));
 
   // The other two shops open from the header, between the purse and the player.
   GameObject* header = GameObject::Find("Menu/Header");
   if (!header) return;
-  const std::array<std::pair<const char*, const char*>, 2> doors{{{"ShopAdavat", "تجهیزات"}, {"FriendShop", "نیروهای خودی"}}};
+  const std::array<std::pair<GameObject*, const char*>, 2> doors{{{&equipment, "تجهیزات"}, {&allies, "نیروهای خودی"}}};
   for (size_t i = 0; i < doors.size(); ++i) {
-    engine::Ref<GameObject> target(GameObject::Find(std::string("Menu/") + doors[i].first));
-    ShopButton(header->transform(), std::string(doors[i].first) + "Door",
+    engine::Ref<GameObject> target(doors[i].first);
+    ShopButton(header->transform(), doors[i].first->name + "Door",
                {{0.5f, 0.5f}, {0.5f, 0.5f}, {-40.f + 300.f * static_cast<float>(i) - 150.f, 0.f}, {280.f, 90.f}},
                doors[i].second, kKhaki, WithSound(sounds, kOpen, [target] {
                  if (target) target->SetActive(true);
