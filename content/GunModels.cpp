@@ -114,9 +114,9 @@ void FieldGun(Transform& parent) {
   }
   Tube(t, "Axle", 0.04f, 0.9f, {0.f, 0.45f, 0.f}, Steel(), {90.f, 0.f, 0.f});
   Block(t, "Shield", {0.05f, 0.6f, 1.1f}, {-0.15f, 0.85f, 0.f}, visuals::Concrete());
-  Tube(t, "Barrel", 0.07f, 1.5f, {0.f, 0.8f, 0.f}, Steel(), {90.f, 0.f, 0.f}).transform().SetLocalEulerAngles(
-      {0.f, 90.f, 85.f});
-  Block(t, "Trail", {0.1f, 0.1f, 1.4f}, {0.f, 0.25f, 0.7f}, Walnut()).transform().SetLocalEulerAngles({-12.f, 0.f, 0.f});
+  // The barrel points along +X, raised a little; the trail runs back to the ground.
+  Tube(t, "Barrel", 0.07f, 1.5f, {0.45f, 0.9f, 0.f}, Steel(), {0.f, 0.f, -80.f});
+  Block(t, "Trail", {1.4f, 0.1f, 0.12f}, {-0.7f, 0.25f, 0.f}, Walnut()).transform().SetLocalEulerAngles({0.f, 0.f, 14.f});
 }
 
 }  // namespace

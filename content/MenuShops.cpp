@@ -72,17 +72,24 @@ class ShopScreen : public engine::Behaviour {
   }
 };
 
-// The next-level caption belongs to the two upgrades; a bought item has no next level.
-class NextLevelOfUpgrades : public engine::Behaviour {
+// A next-level caption is shown only with the upgrade button it belongs to: a gun not owned,
+// an item bought by the piece and an upgrade at its top have no next level.
+class ShownWith : public engine::Behaviour {
  public:
-  engine::Ref<game::ShopManagerAdavat> shop;
+  engine::Ref<GameObject> leader;
+  engine::Ref<GameObject> follower;
 
   void LateUpdate() override {
-    if (!shop || !shop->NextLevel) return;
-    const bool upgrade = shop->selectedItem == "Backpack" || shop->selectedItem == "Defense";
-    if (shop->NextLevel->gameObject().activeSelf() != upgrade) shop->NextLevel->gameObject().SetActive(upgrade);
+    if (!leader || !follower) return;
+    if (follower->activeSelf() != leader->activeSelf()) follower->SetActive(leader->activeSelf());
   }
 };
+
+void ShowWith(GameObject& host, GameObject& leader, GameObject& follower) {
+  auto* link = host.AddComponent<ShownWith>();
+  link->leader = &leader;
+  link->follower = &follower;
+}
 
 std::function<void()> WithSound(engine::Ref<game::SoundManager> sounds, int index, std::function<void()> then = {}) {
   return [sounds, index, then] {
@@ -222,8 +229,8 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   Room(kArmoryBench);
   visuals::Solid("Bench", engine::Mesh::Box({2.2f, 0.08f, 1.f}), engine::Material::Colored({0.3f, 0.19f, 0.1f, 1.f}),
                  kArmoryBench + glm::vec3(0.f, -0.25f, 0.f));
-  GameObject& camera = ShopCamera("CameraArmoryPanel", kArmoryBench + glm::vec3(-0.55f, 0.16f, -1.05f),
-                                  kArmoryBench + glm::vec3(-0.55f, -0.04f, 0.f));
+  GameObject& camera = ShopCamera("CameraArmoryPanel", kArmoryBench + glm::vec3(-0.28f, 0.2f, -1.4f),
+                                  kArmoryBench + glm::vec3(-0.28f, -0.02f, 0.f));
   m.CameraArmoryPanel = &camera;
   auto* screen = panel.gameObject().AddComponent<ShopScreen>();
   screen->hidden = MenuColumns();
@@ -238,7 +245,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
                               TextAnchor::MiddleCenter, kParchment);
   m.Text_NameGun->raycastTarget = false;
   const std::array<std::pair<const char*, float>, 4> stats{
-      {{"آسیب", 120.f}, {"دقت", 100.f}, {"سرعت شلیک", 8.f}, {"خشاب", 60.f}}};
+      {{"آسیب", 120.f}, {"دقت", 100.f}, {"سرعت شلیک", 14.f}, {"خشاب", 60.f}}};
   for (size_t i = 0; i < stats.size(); ++i) {
     const float y = -210.f - 80.f * static_cast<float>(i);
     Caption(c, "StatName", {{1.f, 1.f}, {1.f, 1.f}, {-130.f, y}, {220.f, 50.f}}, stats[i].first, 34);
@@ -259,6 +266,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   m.Button_Upgrade_Gun = &ShopButton(c, "Upgrade", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kKhaki,
                                      op(&game::MenuManager::OnUpgradeButtonClick), 38);
   Coin(m.Button_Upgrade_Gun->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, false);
+  ShowWith(panel.gameObject(), m.Button_Upgrade_Gun->gameObject(), m.NextLeveGunShow->gameObject());
 
   // The guns along the bottom, newest on the right as the catalogue lists them.
   ui::ScrollList list = ui::ScrollingList(p, "Guns", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 110.f}, {-80.f, 180.f}}, kWindow,
@@ -276,12 +284,12 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
     turntable.AddComponent<game::ModelRotator>();
     GameObject& model = GunModel(turntable.transform(), name);
     const bool pistol = name.find("(Pistol)") != std::string::npos;
-    model.transform().SetLocalPosition({pistol ? -0.08f : -0.32f, 0.f, 0.f});
+    model.transform().SetLocalPosition({pistol ? -0.08f : -0.17f, 0.f, 0.f});  // turns about its middle
     if (pistol) model.transform().SetLocalScale(glm::vec3(2.f));  // a revolver would be lost on the bench
     entry.Model_Gun = &turntable;
 
     const int index = static_cast<int>(i);
-    engine::ui::Button& card = ShopButton(list.content, "Gun", {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {330.f, 0.f}}, "",
+    engine::ui::Button& card = ShopButton(list.content, "Gun " + std::to_string(i), {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {330.f, 0.f}}, "",
                                           kRow, WithSound(sounds, kClick, [hub, index] {
                                             if (hub) hub->SelectGun(index);
                                           }));
@@ -420,7 +428,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   shop->buttonUpgrade = &ShopButton(s, "Upgrade", action, "", kOlive);
   shop->buttonComplete = &ShopButton(s, "Complete", action, "تکمیل", kKhaki);
   shop->buttonComplete->interactable = false;
-  panel.gameObject().AddComponent<NextLevelOfUpgrades>()->shop = shop;
+  ShowWith(panel.gameObject(), shop->buttonUpgrade->gameObject(), shop->NextLevel->gameObject());
   GameObject& stamp = Stamp(w, {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, 330.f}, {520.f, 90.f}});
   shop->onPurchased.AddListener(Replay(stamp));
   CloseButton(p, sounds);
