@@ -85,6 +85,30 @@ class ShownWith : public engine::Behaviour {
   }
 };
 
+// A price button looks spent while the purse is short; it stays pressable, so that the
+// shortage panel can say what is missing.
+class LooksAffordable : public engine::Behaviour {
+ public:
+  std::vector<std::pair<engine::Ref<engine::ui::Image>, glm::vec4>> buttons;  // with their own colours
+  std::function<bool()> affordable;
+
+  void LateUpdate() override {
+    const bool can = !affordable || affordable();
+    for (auto& [image, colour] : buttons) {
+      if (image) image->color = can ? colour : glm::vec4(glm::vec3(colour) * 0.45f + 0.2f, colour.a);
+    }
+  }
+};
+
+void Affordable(GameObject& host, std::initializer_list<engine::ui::Button*> buttons, std::function<bool()> test) {
+  auto* look = host.AddComponent<LooksAffordable>();
+  for (engine::ui::Button* b : buttons) {
+    auto* image = b->GetComponent<engine::ui::Image>();
+    look->buttons.emplace_back(image, image->color);
+  }
+  look->affordable = std::move(test);
+}
+
 void ShowWith(GameObject& host, GameObject& leader, GameObject& follower) {
   auto* link = host.AddComponent<ShownWith>();
   link->leader = &leader;
@@ -267,6 +291,12 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
                                      op(&game::MenuManager::OnUpgradeButtonClick), 38);
   Coin(m.Button_Upgrade_Gun->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, false);
   ShowWith(panel.gameObject(), m.Button_Upgrade_Gun->gameObject(), m.NextLeveGunShow->gameObject());
+  Affordable(panel.gameObject(), {m.Button_Purchas.get(), m.Button_Upgrade_Gun.get()}, [hub] {
+    const game::PlayerDataManager* p = game::PlayerDataManager::instance.get();
+    if (!hub || !p) return true;
+    const bool upgrade = hub->Button_Upgrade_Gun && hub->Button_Upgrade_Gun->gameObject().activeSelf();
+    return upgrade ? p->GetCoins() >= hub->GetCurrentUpgradeCost() : p->GetGold() >= hub->GetCurrentPurchaseCost();
+  });
 
   // The guns along the bottom, newest on the right as the catalogue lists them.
   ui::ScrollList list = ui::ScrollingList(p, "Guns", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 110.f}, {-80.f, 180.f}}, kWindow,
@@ -502,6 +532,17 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   shop->upgradeText = shop->buttonUpgrade->GetComponentInChildren<engine::ui::Text>(true);
   shop->buttonComplete = &ShopButton(c, "Complete", action, "", kKhaki);
   shop->completeText = shop->buttonComplete->GetComponentInChildren<engine::ui::Text>(true);
+  engine::Ref<game::FriendShop> self(shop);
+  Affordable(panel.gameObject(), {shop->buttonUpgrade.get()}, [self] {
+    const game::PlayerDataManager* p = game::PlayerDataManager::instance.get();
+    if (!p || !self || !self->friendsStats) return true;
+    for (const game::FriendData& ally : self->friendsStats->friendsData) {
+      if (ally.friendType != self->selectedFriend) continue;
+      const auto [coins, gold] = ally.GetUpgradeCost();
+      return p->GetCoins() >= coins && p->GetGold() >= gold;
+    }
+    return true;
+  });
 
   // The three allies on the right, each with its level and the price of the next.
   const std::array<const char*, 3> labels{"تک تیرانداز", "تیربارچی", "توپچی"};
