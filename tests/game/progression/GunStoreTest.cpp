@@ -199,6 +199,32 @@ TEST_F(GunStoreTest, AResetGunStaysOwnedAtLevelOneWithNoStoredStatistics) {
   EXPECT_TRUE(world.Prefs().HasKey(kRifle));
 }
 
+TEST_F(GunStoreTest, TheCatalogueFollowsTheStoreAndAResetByIndexKeepsTheLevelKey) {
+  world.Prefs().SetInt(GunData::LevelKey(kRifle), 2);
+  Open();
+  SetPurse(200, 0);
+  menu->UpgradeParametrGun();  // level 3: damage 36, rate 2.0
+  catalogue->GunDatas[0].damage = 1.f;
+  menu->SyncAllGunsWithCatalog();
+  EXPECT_FLOAT_EQ(catalogue->GunDatas[0].damage, 36.f);
+  EXPECT_TRUE(world.Logged("synced"));
+
+  catalogue->GunDatas[0].fireRate = 2.6f;
+  catalogue->GunDatas[0].damage = 40.5f;
+  menu->ResetGunToDefault(0);
+  EXPECT_EQ(Entry(0).damage, 40);
+  EXPECT_FLOAT_EQ(Entry(0).fireRate, 3.f);
+  EXPECT_FALSE(world.Prefs().HasKey(GunData::DamageKey(kRifle)));
+  EXPECT_FALSE(world.Prefs().HasKey(GunData::FireRateKey(kRifle)));
+  EXPECT_EQ(world.Prefs().GetInt(GunData::LevelKey(kRifle)), 3);
+  menu->ResetGunToDefault(3);  // past the end: nothing
+  EXPECT_EQ(Entry(0).damage, 40);
+
+  Entry(1).damage = 77;
+  menu->UpdateCatalogData(1);
+  EXPECT_FLOAT_EQ(catalogue->GunDatas[1].damage, 77.f);
+}
+
 TEST_F(GunStoreTest, APurchaseOrUpgradeTheStoreRefusesLeavesEverythingAsBefore) {
   UseStoreFile();
   Open();
