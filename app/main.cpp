@@ -197,7 +197,8 @@ void PressScheduled(const Options& options, long frame) {
   if (index >= options.clicks.size()) return;
   engine::GameObject* object = engine::GameObject::Find(options.clicks[index]);
   auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
-  if (!button || !button->IsInteractable()) {
+  // As a finger would: only a button that is shown and takes presses.
+  if (!button || !object->activeInHierarchy() || !button->IsInteractable()) {
     engine::Log::Warning("--click: no pressable button at {}", options.clicks[index]);
     return;
   }
