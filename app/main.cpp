@@ -25,6 +25,7 @@
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
@@ -38,6 +39,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/desktop/OpenAlBackend.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/input/desktop/SdlInput.h"
 #include "engine/platform/desktop/Window.h"
 #include "engine/render/Screenshot.h"
@@ -80,6 +82,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        button aims)
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
+  --click PATH         press the button at that object path (repeatable: one
+                       press every 30 frames, from frame 30), e.g. for screenshots
   --help               this text
 )";
 
@@ -99,6 +103,7 @@ struct Options {
   std::optional<std::pair<int, int>> composeWaves;
   std::string catalogue;
   std::optional<int> wave;
+  std::vector<std::string> clicks;  // buttons to press, one every kClickFrames frames
 };
 
 constexpr long long kMaxWave = std::numeric_limits<int>::max();
@@ -225,6 +230,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.captureMouse = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--click") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --click needs an object path\n", stderr);
+        return 2;
+      }
+      options.clicks.emplace_back(argv[++i]);
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -233,6 +244,23 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+constexpr float kStep = 1.0f / 60.0f;
+constexpr long kClickFrames = 30;
+
+// Presses the button due after this frame, as a pointer click would.
+void PressScheduled(const Options& options, long frame) {
+  if (frame <= 0 || frame % kClickFrames != 0) return;
+  const size_t index = static_cast<size_t>(frame / kClickFrames) - 1;
+  if (index >= options.clicks.size()) return;
+  engine::GameObject* object = engine::GameObject::Find(options.clicks[index]);
+  auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+  // As a finger would: only a button that is shown and takes presses.
+  if (!button || !object->activeInHierarchy() || !button->IsInteractable()) {
+    engine::Log::Warning("--click: no pressable button at {}", options.clicks[index]);
+    return;
+  }
+  button->onClick.Invoke();
+}
 
 // The game from its main menu, or the renderer's sandbox on its own (built now, so that the
 // first frame already shows it).
@@ -277,6 +305,7 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   long i = 0;
   for (; i < frameLimit && !engine::Application::quitRequested(); ++i) {
     engine.Frame(kStep);
+    PressScheduled(options, i + 1);
     waveLog.Poll(std::cout);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -355,6 +384,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     drawCalls.push_back(renderer.stats().drawCalls);
     triangles.push_back(renderer.stats().triangles);
     ++frame;
+    PressScheduled(options, frame);
     if (capture && frame == frameLimit) {
       glm::ivec2 size;
       const auto pixels = renderer.ReadPixels(size);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/profile/PlayerDataManager.h"
+#include "game/profile/ProfileTransaction.h"
 #include "game/progression/MissionManager.h"
 
 namespace {
@@ -54,5 +55,27 @@ void BM_MissionReport(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MissionReport)->Unit(benchmark::kMicrosecond);
+
+// An air strike bought: the profile's save and its mission and achievement reports, each
+// committed on its own, against the same purchase as one transaction with one commit.
+void BM_AirstrikePurchase(benchmark::State& state) {
+  WithManagers(state, [&](game::PlayerDataManager& profile, game::MissionManager&) {
+    profile.airstrikeGoldCost = 0;
+    for (auto _ : state) profile.BuyAirstrike();
+  });
+}
+BENCHMARK(BM_AirstrikePurchase)->Unit(benchmark::kMicrosecond);
+
+void BM_AirstrikePurchaseAsOneTransaction(benchmark::State& state) {
+  WithManagers(state, [&](game::PlayerDataManager& profile, game::MissionManager&) {
+    profile.airstrikeGoldCost = 0;
+    for (auto _ : state) {
+      game::ProfileTransaction purchase;
+      profile.BuyAirstrike();
+      purchase.Commit();
+    }
+  });
+}
+BENCHMARK(BM_AirstrikePurchaseAsOneTransaction)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

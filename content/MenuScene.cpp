@@ -7,6 +7,7 @@
 #include "content/BattleScene.h"
 #include "content/GunCatalog.h"
 #include "content/RewardPanels.h"
+#include "content/MenuShops.h"
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
@@ -811,6 +812,7 @@ void BuildMenuScene() {
   GuidePanel(s, guide);
   Choosers(s, canvas);
   SettingsPanel(s, canvas);
+  BuildMenuShops(m, s.sounds, canvas, s.closable);
   ShortagePanel(s, canvas);
   NamePanel(s, canvas);
   toastBack.transform().SetAsLastSibling();

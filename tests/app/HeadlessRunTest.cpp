@@ -7,8 +7,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
+
+#include "engine/core/Prefs.h"
 
 #include "engine/core/Prefs.h"
 
@@ -52,11 +56,43 @@ TEST(HeadlessRunTest, ComposesAHundredWavesAsJsonLines) {
   EXPECT_EQ(code, 2);
 }
 
+TEST(HeadlessRunTest, ClicksPressShownButtonsInTurn) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("qorvex-click-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    auto prefs = engine::Prefs::OpenFile((dir / "prefs.db").string());
+    prefs->SetString("PlayerName", "Reza");
+    prefs->SetInt("PlayerID", 123456);
+    prefs->SetInt("Coins", 500);
+    prefs->Save();
+  }
+  int code = -1;
+  RunGame("--headless --scene MainMenu --frames 130 --data-dir " + dir.string() +
+              " --click 'Menu/Commands Slot/Commands/GunStore' --click Menu/Nowhere"
+              " --click Menu/ArmoryPanel/Stats/Upgrade --click Menu/ArmoryPanel/Stats/Purchase",
+          code);
+  EXPECT_EQ(code, 0);
+  std::stringstream log;
+  log << std::ifstream(dir / "qorvex.log").rdbuf();
+  EXPECT_NE(log.str().find("--click: no pressable button at Menu/Nowhere"), std::string::npos);
+  // The owned starter rifle shows no purchase button.
+  EXPECT_NE(log.str().find("--click: no pressable button at Menu/ArmoryPanel/Stats/Purchase"), std::string::npos);
+  EXPECT_EQ(log.str().find("no pressable button at Menu/ArmoryPanel/Stats/Upgrade"), std::string::npos);
+  auto prefs = engine::Prefs::OpenFile((dir / "prefs.db").string());
+  EXPECT_EQ(prefs->GetInt("vz. 24  (Rifle)_Level"), 2);
+  EXPECT_EQ(prefs->GetInt("Coins"), 420);
+  prefs.reset();
+  std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessRunTest, RejectsBadArguments) {
   int code = -1;
   RunGame("--frames lots", code);
   EXPECT_EQ(code, 2);
   RunGame("--bogus", code);
+  EXPECT_EQ(code, 2);
+  RunGame("--click", code);
   EXPECT_EQ(code, 2);
   EXPECT_NE(RunGame("--help", code).find("--data-dir"), std::string::npos);
   EXPECT_EQ(code, 0);
