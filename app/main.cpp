@@ -244,7 +244,6 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr long kClickFrames = 30;
 
 // Presses the button due after this frame, as a pointer click would.

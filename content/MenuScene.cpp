@@ -267,7 +267,7 @@ Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec
 }
 
 // The reward panels carry their own frame and title: each opens over the backdrop from a button
-// in the header, and the header's purse is refreshed when a panel pays or closes.
+// under the lists, and the header's purse is refreshed when a panel pays or closes.
 void RewardButtons(Scene& s, Transform& canvas) {
   game::MenuManager& m = *s.menu;
   engine::Ref<game::MenuManager> hub(&m);
@@ -286,9 +286,10 @@ void RewardButtons(Scene& s, Transform& canvas) {
        [](Transform& t, const auto& then) { content::BuildLuckyDrawPanel(t).onDataChanged.AddListener(then); }},
       {"LuckyWheel", "گردونه شانس",
        [](Transform& t, const auto& then) { content::BuildLuckyWheelPanel(t).onDataChanged.AddListener(then); }},
-      {"Leaderboard", "رده‌بندی", [](Transform& t, const auto&) { content::BuildLeaderboardPanel(t); }},
+      {"Leaderboard", "جدول امتیازات", [](Transform& t, const auto&) { content::BuildLeaderboardPanel(t); }},
   };
-  float x = -310.f;
+  // A row under the two lists, read from the right.
+  float x = 1210.f;
   for (const Entry& entry : entries) {
     GameObject& root = DimBackdrop(s, canvas, std::string(entry.name) + "Panel");
     GameObject& holder = ui::Element(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 520.f}});
@@ -296,12 +297,12 @@ void RewardButtons(Scene& s, Transform& canvas) {
     entry.build(holder.transform(), refresh);
     CloseButton(s, holder.transform(), root, {{0.f, 0.f}, {0.f, 0.f}, {85.f, -45.f}, {170.f, 70.f}}, refresh);
     engine::Ref<GameObject> panel(&root);
-    MenuButton(canvas, entry.name, {{0.5f, 1.f}, {0.5f, 1.f}, {x, -60.f}, {165.f, 90.f}}, entry.label, kKhaki,
+    MenuButton(canvas, entry.name, {{0.f, 0.f}, {0.f, 0.f}, {x, 65.f}, {320.f, 80.f}}, entry.label, kKhaki,
                s.Sound(kOpen, [panel] {
                  if (panel) panel->SetActive(true);
                }),
-               28);
-    x += 175.f;
+               34);
+    x -= 340.f;
   }
 }
 
@@ -456,7 +457,7 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
 void Lists(Scene& s, Transform& canvas, GameObject& toast) {
   game::MenuManager& m = *s.menu;
   // Missions on the left, achievements beside them, both sliding in from the left.
-  Transform& missions = SlideIn(canvas, "Missions", {{0.f, 0.5f}, {0.f, 0.5f}, {365.f, -60.f}, {670.f, 920.f}},
+  Transform& missions = SlideIn(canvas, "Missions", {{0.f, 0.5f}, {0.f, 0.5f}, {365.f, -10.f}, {670.f, 820.f}},
                                 {160.f, 0.f}, 0.1f);
   ui::Panel(missions, "Back", ui::kFill, kWindow).raycastTarget = false;
   Caption(missions, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "ماموریت های روزانه", 46,
@@ -477,7 +478,7 @@ void Lists(Scene& s, Transform& canvas, GameObject& toast) {
   m.missionSprites = {soldier, engine::ui::Sprite::Named("mission_tank", {96.f, 96.f}), soldier};
 
   Transform& achievements = SlideIn(canvas, "Achievements",
-                                    {{0.f, 0.5f}, {0.f, 0.5f}, {1055.f, -60.f}, {670.f, 920.f}}, {160.f, 0.f}, 0.2f);
+                                    {{0.f, 0.5f}, {0.f, 0.5f}, {1055.f, -10.f}, {670.f, 820.f}}, {160.f, 0.f}, 0.2f);
   ui::Panel(achievements, "Back", ui::kFill, kWindow).raycastTarget = false;
   Caption(achievements, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "دستاوردها", 46,
           TextAnchor::MiddleRight, kBrass);
