@@ -352,10 +352,11 @@ void Weapon::PerformShot() {
   } else if (type == WeaponType::Raycast) {
     ShootRaycast();
   }
-  // The scope's step after a sniper shot belongs to the aiming rig.
+  if (Features == FeaturesWeapon::Sniper && GunLerp) GunLerp->ManagerSniper();
 }
 
 void Weapon::ApplyPostShotEffects() {
+  if (GunLerp) GunLerp->Shakegun();
   if (recoil) Recoil();
   CreateMuzzleEffects();
   if (spitShells) SpitShell();
