@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AimingSetup.h"
 #include "content/GunCatalog.h"
 #include "content/Layers.h"
 #include "content/PlayerControls.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
 
@@ -291,7 +293,8 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   auto* keys = eye.transform().parent()->gameObject().AddComponent<PlayerControls>();
   keys->gm = &gm;
   keys->eye = &eye.transform();
-  keys->pitch = eye.transform().localEulerAngles().x;
+  BuildAiming(gm, eye, hud);
+  keys->view = eye.GetComponent<game::MouseRotator>();
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
 }
