@@ -5,9 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 class Camera;
 class Transform;
+namespace ui {
+class RectTransform;
+class Selectable;
+}  // namespace ui
 }  // namespace engine
 
 namespace game {
@@ -33,6 +39,31 @@ class AimZoom : public engine::Behaviour {
   bool narrowed_ = false;
 };
 
+// Keyboard and gamepad for a panel: rows of controls walked with the arrows, WASD, the pad's
+// cross or its left stick; left and right move within a row or move a slider; Space, Enter or
+// the pad's A presses the control; a frame marks the chosen one. Works while the game is paused.
+class PanelNavigator : public engine::Behaviour {
+ public:
+  std::vector<std::vector<engine::Ref<engine::ui::Selectable>>> rows;  // each row left to right
+  engine::Ref<engine::ui::RectTransform> marker;
+  float sliderStep = 0.1f;
+  float repeatSeconds = 0.25f;
+  int row = 0;
+  int column = 0;
+
+  void OnEnable() override;
+  void Update() override;
+  // One step: dy up (+1) or down (-1), dx right (+1) or left (-1); press activates.
+  void Move(int dx, int dy);
+  void Press();
+  engine::ui::Selectable* Current() const;
+
+ private:
+  void Mark();
+  glm::ivec2 held_{0, 0};
+  float repeat_ = 0.f;
+};
+
 // The player's aiming in the battle: the view turned by the pointer at the stored
 // sensitivities, an aiming rig on every weapon with its aiming and crouching poses, the scope
 // overlay of the sniper rifle, each position's turning limits and the aim assist.
@@ -41,5 +72,14 @@ void BuildAiming(game::GM& gm, engine::Camera& eye, engine::Transform& hud);
 // The settings panel opened from the pause panel, and the control layouts with their toggles,
 // wired into the battle manager's slots.
 void BuildSettingsAndLayouts(game::GM& gm, engine::Transform& canvas, engine::Transform& controls);
+
+}  // namespace content
+
+namespace content {
+
+// The battle with the sniper's scope up ("battle-scope") or the settings panel open
+// ("battle-settings"), for looking at them.
+void BuildBattleScopeDemoScene();
+void BuildBattleSettingsDemoScene();
 
 }  // namespace content

@@ -62,7 +62,10 @@ void PlayerControls::Update() {
   using engine::Input;
   using engine::KeyCode;
   if (!gm) return;
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::GetKeyDown(KeyCode::Escape) && settingsPanel && settingsPanel->activeSelf()) {
+    settingsPanel->SetActive(false);
+    if (gm->PanelPouse) gm->PanelPouse->SetActive(true);
+  } else if (Input::GetKeyDown(KeyCode::Escape)) {
     const bool paused = gm->PanelPouse && gm->PanelPouse->activeSelf();
     paused ? gm->Resume_Game() : gm->Show_StopGame();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -24,6 +25,7 @@ class PlayerControls : public engine::Behaviour {
   engine::Ref<game::Weapon> medkit;
   engine::Ref<game::Weapon> ammoBox;
   engine::Ref<game::MouseRotator> view;
+  engine::Ref<engine::GameObject> settingsPanel;  // Escape there goes back to the pause panel
 
   void Start() override;
   void Update() override;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/AimingSetup.h"
 #include "content/BattleScene.h"
 #include "content/RewardPanels.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,9 @@ void RegisterScenes() {
   // The reward panels on their own, for looking at them.
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
   engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
+  // The sniper's scope and the settings panel, for looking at them.
+  engine::SceneManager::AddScene("battle-scope", BuildBattleScopeDemoScene);
+  engine::SceneManager::AddScene("battle-settings", BuildBattleSettingsDemoScene);
 }
 
 }  // namespace content

@@ -21,7 +21,10 @@ InputMap InputMap::Desktop() {
   AxisBinding mouseX{.name = "Mouse X", .pointer = PointerAxis::X, .pad = GamepadAxis::RightX, .padScale = 150.f};
   AxisBinding mouseY{.name = "Mouse Y", .pointer = PointerAxis::Y, .pad = GamepadAxis::RightY, .padScale = 150.f};
   map.axes = {horizontal, vertical, mouseX, mouseY};
-  map.padKeys = {{B::Back, K::Escape}, {B::East, K::Escape}, {B::South, K::Space}};
+  // The pad's cross walks menus like the arrow keys.
+  map.padKeys = {{B::Back, K::Escape},       {B::East, K::Escape},          {B::South, K::Space},
+                 {B::DPadUp, K::UpArrow},    {B::DPadDown, K::DownArrow},   {B::DPadLeft, K::LeftArrow},
+                 {B::DPadRight, K::RightArrow}};
   return map;
 }
 

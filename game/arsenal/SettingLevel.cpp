@@ -144,6 +144,8 @@ void SettingLevel::SetMusicState(bool isPlaying) {
       source->clip = (*lists[i])[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lists[i]->size())))];
     }
     source->loop = true;
+    // A loop kept switched off until its moment still starts when the player asks for music.
+    if (!source->gameObject().activeSelf()) source->gameObject().SetActive(true);
     if (!source->isPlaying()) source->Play();
   }
 }
