@@ -9,6 +9,9 @@
 #include "content/Layers.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include "engine/ui/Selectable.h"
 #include "engine/input/Input.h"
 #include "content/UiFactory.h"
@@ -182,6 +185,31 @@ void BuildAiming(game::GM& gm, engine::Camera& eye, Transform& hud) {
   assist->aimCamera = &eye;
   assist->enemyLayer = 1 << kEnemyLayer;
   assist->aimAssistRange = 90.f;  // the beach is long: soldiers come ashore 75 m out
+  auto* steer = eye.gameObject().AddComponent<AimSteer>();
+  steer->assist = assist;
+  steer->view = view;
+  steer->gm = &gm;
+}
+
+void AimSteer::LateUpdate() {
+  if (!assist || !view || !gm || !assist->isTargetLocked || !assist->currentTarget) return;
+  const game::Weapon* weapon = gm->currentActiveWeapon.get();
+  const game::GunLerpRotation* rig = weapon ? weapon->GunLerp.get() : nullptr;
+  if (!rig || !rig->ISads) return;
+  // The target's direction in the view's rest frame, where its (pitch up, yaw) angles turn.
+  const Transform& eye = view->transform();
+  const glm::quat rest = (eye.parent() ? eye.parent()->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f)) *
+                         view->originalRotation;
+  const glm::vec3 to = assist->aimTargetCenter - eye.position();
+  if (glm::length(to) < 1e-3f) return;
+  const glm::vec3 local = glm::inverse(rest) * glm::normalize(to);
+  const float yaw = glm::degrees(std::atan2(local.x, local.z));
+  const float pitch = glm::degrees(std::asin(std::clamp(local.y, -1.f, 1.f)));
+  const glm::vec2 error{pitch - view->targetAngles.x, yaw - view->targetAngles.y};
+  if (glm::length(error) > maxErrorDegrees) return;
+  const float share = engine::math::Clamp01(assist->aimAssistStrength * engine::Time::deltaTime());
+  view->targetAngles.x = std::clamp(view->targetAngles.x + error.x * share, view->minXRotation, view->maxXRotation);
+  view->targetAngles.y = std::clamp(view->targetAngles.y + error.y * share, view->minYRotation, view->maxYRotation);
 }
 
 }  // namespace content

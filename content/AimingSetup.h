@@ -17,8 +17,10 @@ class Selectable;
 }  // namespace engine
 
 namespace game {
+class AimAssist;
 class GM;
-}
+class MouseRotator;
+}  // namespace game
 
 namespace content {
 
@@ -37,6 +39,20 @@ class AimZoom : public engine::Behaviour {
  private:
   float restFieldOfView_ = 0.f;
   bool narrowed_ = false;
+};
+
+// Lets the aim assist hold an enemy under the crosshair: while the player aims down the
+// sights and the assist holds a target close to the crosshair, the view's wanted angles are
+// drawn toward the target's aim point at the assist's strength (a share of the error per
+// second). Outside aiming, or far from the crosshair, the view is the player's alone.
+class AimSteer : public engine::Behaviour {
+ public:
+  engine::Ref<game::AimAssist> assist;
+  engine::Ref<game::MouseRotator> view;
+  engine::Ref<game::GM> gm;
+  float maxErrorDegrees = 6.f;
+
+  void LateUpdate() override;
 };
 
 // Keyboard and gamepad for a panel: rows of controls walked with the arrows, WASD, the pad's

@@ -85,8 +85,9 @@ void PlayerControls::Update() {
   }
   if (Input::GetKeyDown(KeyCode::Alpha5) && medkit) TakeOut(*medkit);
   if (Input::GetKeyDown(KeyCode::Alpha6) && ammoBox) TakeOut(*ammoBox);
-  FollowAiming();
 }
+
+void PlayerControls::LateUpdate() { FollowAiming(); }
 
 game::GunLerpRotation* PlayerControls::Rig() const {
   game::Weapon* weapon = gm ? gm->currentActiveWeapon.get() : nullptr;

@@ -29,6 +29,7 @@ class PlayerControls : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;  // after the rigs have taken this frame's aiming input
 
   // Takes the item out at the first position when the profile has one; false otherwise.
   bool TakeOut(game::Weapon& item);
