@@ -44,6 +44,12 @@ class AimingSceneTest : public ::testing::Test {
     engine::Input::system().SetKey(key, false);
     world.Frame();
   }
+  void Pad(engine::GamepadButton button) {
+    engine::Input::system().SetGamepadButton(button, true);
+    world.Frame();
+    engine::Input::system().SetGamepadButton(button, false);
+    world.Frame();
+  }
   void Hold(KeyCode key, bool down) {
     engine::Input::system().SetKey(key, down);
     world.Frame();
@@ -133,10 +139,10 @@ TEST_F(AimingSceneTest, SettingsOpenFromThePausePanelWithKeysAndChoicesSurviveAR
   Open();
   Tap(KeyCode::Escape);
   ASSERT_TRUE(gm->PanelPouse->activeSelf());
-  // Resume, menu, settings: two steps down and press.
+  // Resume, menu, settings: two steps down and press, on the keyboard and on the pad.
   Tap(KeyCode::DownArrow);
-  Tap(KeyCode::DownArrow);
-  Tap(KeyCode::Return);
+  Pad(engine::GamepadButton::DPadDown);
+  Pad(engine::GamepadButton::South);
   GameObject* settings = Panel("PanelSetting");
   ASSERT_NE(settings, nullptr);
   ASSERT_TRUE(settings->activeSelf());
