@@ -309,7 +309,23 @@ engine::ui::RectTransform* Marker(Transform& panel) {
 
 }  // namespace
 
+void LookZone::OnPointerDown(const engine::ui::PointerEventData& data) {
+  if (data.pointerId >= 0) TouchZone::OnPointerDown(data);
+}
+
+void LookZone::OnPointerUp(const engine::ui::PointerEventData& data) {
+  if (data.pointerId >= 0) TouchZone::OnPointerUp(data);
+}
+
+void LookZone::OnDrag(const engine::ui::PointerEventData& data) {
+  if (data.pointerId >= 0) TouchZone::OnDrag(data);
+}
+
 void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& controls) {
+  // Under everything else of the controls: a drag anywhere free turns the view.
+  engine::ui::Image& look = ui::Panel(controls, "LookZone", ui::kFill, {0, 0, 0, 0});
+  look.transform().SetSiblingIndex(0);
+  look.gameObject().AddComponent<LookZone>();
   // The layouts, with their chooser beside the battle manager.
   GameObject& right = Layout(controls, "Layout-FireRight", false, gm);
   GameObject& left = Layout(controls, "Layout-FireLeft", true, gm);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/input/TouchZone.h"
 #include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
@@ -53,6 +54,15 @@ class AimSteer : public engine::Behaviour {
   float maxErrorDegrees = 6.f;
 
   void LateUpdate() override;
+};
+
+// Touch drags on the open screen turn the view like the mouse; the mouse itself turns it by its
+// motion already, so its drags are left out.
+class LookZone : public engine::TouchZone {
+ public:
+  void OnPointerDown(const engine::ui::PointerEventData& data) override;
+  void OnPointerUp(const engine::ui::PointerEventData& data) override;
+  void OnDrag(const engine::ui::PointerEventData& data) override;
 };
 
 // Keyboard and gamepad for a panel: rows of controls walked with the arrows, WASD, the pad's

@@ -91,6 +91,16 @@ TEST_F(AimingSceneTest, RightMouseAimsCKeyCrouchesAndTheViewTurnsWithTheSensitiv
   engine::Input::system().AddMouseMotion({50.f, 0.f});
   world.Frame();
   EXPECT_NEAR(view->targetAngles.y - before, 5.f, 1e-3f);
+  // A finger dragged over the open screen turns it too.
+  engine::InputSystem& input = engine::Input::system();
+  input.TouchDown(0, {600.f, 500.f});
+  world.Frame();
+  input.TouchMove(0, {700.f, 560.f});
+  world.Frame();
+  input.TouchUp(0);
+  world.Frame();
+  EXPECT_GT(view->targetAngles.y, before + 6.f);
+  EXPECT_GT(view->targetAngles.x, 0.f);
 }
 
 TEST_F(AimingSceneTest, WhileAimingTheAssistDrawsTheViewOntoTheEnemyUnderTheCrosshair) {
