@@ -228,6 +228,8 @@ void Weapon::OnDisable() {
 }
 
 void Weapon::Update() {
+  // Paused, the pointer belongs to the panels: a click on them is no shot.
+  if (engine::Time::timeScale() <= 0.f) return;
   if (isReloadin) {
     // The timer counts up to 0 through the reload, so that its progress can be shown.
     fireTimer = std::min(0.f, fireTimer + engine::Time::deltaTime());

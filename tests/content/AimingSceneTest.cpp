@@ -16,7 +16,10 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include <glm/geometric.hpp>
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/Weapon.h"
@@ -192,6 +195,46 @@ TEST_F(AimingSceneTest, SettingsOpenFromThePausePanelWithKeysAndChoicesSurviveAR
   GameObject* left = GameObject::Find("Layout-FireLeft");
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(gm->UIButtonsGuns[4]->transform().parent()->parent(), &left->transform());
+}
+
+TEST_F(AimingSceneTest, ButtonsMovedFromTheSettingsKeepTheirPlaceInTheNextBattle) {
+  Open();
+  gm->Show_StopGame();
+  gm->PanelPouse->SetActive(false);
+  GameObject* settings = Panel("PanelSetting");
+  settings->SetActive(true);
+  world.Frame();
+  auto click = [&](GameObject& panel, std::string_view name) {
+    panel.transform().Find(name)->gameObject().GetComponent<engine::ui::Button>()->onClick.Invoke();
+    world.Frame();
+  };
+  click(*settings, "EditButtons");
+  EXPECT_FALSE(settings->activeSelf());
+  GameObject* right = GameObject::Find("Layout-FireRight");
+  ASSERT_NE(right, nullptr);
+  auto* fire = right->transform().Find("Buttons/Button-Fire")->gameObject().GetComponent<engine::ui::RectTransform>();
+  const glm::vec2 start = fire->position();
+  const glm::vec2 target = start + glm::vec2(-300.f, 150.f);
+  engine::InputSystem& input = engine::Input::system();
+  input.SetMousePosition(start);
+  input.SetKey(KeyCode::Mouse0, true);
+  world.Frame();
+  EXPECT_EQ(gm->currentActiveWeapon->currentAmmo, 5) << "editing, the fire button does not fire";
+  input.SetMousePosition(target);
+  world.Frame();
+  input.SetKey(KeyCode::Mouse0, false);
+  world.Frame();
+  EXPECT_NEAR(glm::distance(fire->position(), target), 0.f, 0.01f);
+  click(*Panel("EditButtonsBar"), "Done");
+  EXPECT_TRUE(settings->activeSelf());
+
+  engine::SceneManager::LoadScene(content::kBattleSceneName);
+  world.Frame();
+  world.Frame();
+  GameObject* again = GameObject::Find("Layout-FireRight");
+  ASSERT_NE(again, nullptr);
+  const auto* moved = again->transform().Find("Buttons/Button-Fire")->gameObject().GetComponent<engine::ui::RectTransform>();
+  EXPECT_NEAR(glm::distance(moved->position(), target), 0.f, 0.01f);
 }
 
 }  // namespace
