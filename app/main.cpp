@@ -34,6 +34,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
+#include "game/arsenal/SettingLevel.h"
 
 #if QORVEX_HAS_DESKTOP
 #include "engine/audio/AudioSystem.h"
@@ -75,7 +76,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
                        after N frames, default 60; frames step a fixed 1/60 s)
-  --quality N          graphics quality 0, 1 (default) or 2
+  --quality N          graphics quality 0, 1 (default) or 2, stored as the settings' choice
   --no-vsync           do not wait for the display between frames, nor hold the
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
@@ -338,7 +339,12 @@ engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::deskt
   auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
-  if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
+  if (options.quality) {
+    engine::QualitySettings::SetQualityLevel(*options.quality);
+    // The battle's settings apply the stored choice when a battle opens: the flag is that choice.
+    engine::Prefs::Current().SetInt(game::SettingLevel::GRAPHICS_KEY, *options.quality);
+    engine::Prefs::Current().Save();
+  }
   // The interface of the first scene is laid out on the window's pixels.
   const glm::ivec2 drawable = window.drawableSize();
   engine::Screen::SetResolution(drawable.x, drawable.y);

@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include "content/AimingSetup.h"
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "content/models/GunMotion.h"
 #include "content/templates/SoldierTemplate.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
@@ -11,6 +13,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
+#include "game/arsenal/AimAssist.h"
+#include "game/arsenal/GunLerpRotation.h"
+#include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
@@ -42,8 +47,13 @@ struct FiringField {
     gun->rateOfFire = 120.f;
     gun->makeHitEffects = false;
     gun->InitializeWeaponStats();
-    // Aim at the middle of the beach, where the soldiers are.
-    engine::Camera::main()->transform().LookAt({0.f, 1.f, 60.f});
+    // Aim at the middle of the beach, where the soldiers are: the view's rest pose.
+    engine::Transform& eye = engine::Camera::main()->transform();
+    eye.LookAt({0.f, 1.f, 60.f});
+    if (auto* view = eye.gameObject().GetComponent<game::MouseRotator>()) {
+      view->originalRotation = eye.localRotation();
+      view->targetAngles = view->followAngles = view->followVelocity = glm::vec3(0.f);
+    }
   }
   engine::testing::TestWorld world;
   game::GM* gm = nullptr;
@@ -53,6 +63,15 @@ struct FiringField {
 void BM_BattleFrameWhileFiring(benchmark::State& state) {
   FiringField field(static_cast<int>(state.range(0)));
   const bool firing = state.range(1) != 0;
+  if (state.range(2) == 0) {
+    // The aiming's own share: the view, the aim assist's cast, the rig and the hands' animator.
+    engine::GameObject& eye = engine::Camera::main()->gameObject();
+    eye.GetComponent<game::MouseRotator>()->SetEnabled(false);
+    eye.GetComponent<game::AimAssist>()->SetEnabled(false);
+    eye.GetComponent<content::AimSteer>()->SetEnabled(false);
+    field.gun->GunLerp->SetEnabled(false);
+    if (auto* hands = field.gun->GetComponent<engine::Animator>()) hands->SetEnabled(false);
+  }
   engine::Input::system().SetKey(engine::KeyCode::Mouse0, firing);
   field.world.Frame();
   int shots = 0;
@@ -63,7 +82,12 @@ void BM_BattleFrameWhileFiring(benchmark::State& state) {
   state.counters["shots_per_frame"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
   state.counters["tracers"] = static_cast<double>(engine::Object::FindObjectsOfType<content::models::TracerRound>().size());
 }
-BENCHMARK(BM_BattleFrameWhileFiring)->Args({75, 0})->Args({75, 1})->Unit(benchmark::kMicrosecond);
+// Third argument: the aiming components on (1) or off (0).
+BENCHMARK(BM_BattleFrameWhileFiring)
+    ->Args({75, 0, 1})
+    ->Args({75, 1, 1})
+    ->Args({75, 1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The shot alone: the aim through the spread cone, the sphere cast and the damage; a radius
 // of 0 makes the cast a ray.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AimingSetup.h"
 #include "content/GunCatalog.h"
 #include "content/Layers.h"
 #include "content/PlayerControls.h"
@@ -9,13 +10,14 @@
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
 #include "engine/core/Prefs.h"
-#include "engine/input/TouchButton.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/arsenal/MouseRotator.h"
+#include "game/arsenal/SettingLevel.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
 
@@ -173,15 +175,6 @@ Weapon& Item(game::GM& gm, engine::Camera& eye, FeaturesWeapon kind) {
   return *item;
 }
 
-// A control of the touch kit that holds a virtual button while pressed.
-GameObject& HoldButton(Transform& parent, std::string_view name, const Box& box, std::string_view label,
-                       std::string_view button) {
-  engine::ui::Image& background = ui::Panel(parent, name, box, kButtonColour);
-  background.gameObject().AddComponent<engine::TouchButton>()->buttonName = std::string(button);
-  ui::Label(background.transform(), "Label", ui::kFill, label, 34).raycastTarget = false;
-  return background.gameObject();
-}
-
 void PositionButtons(game::GM& gm) {
   for (size_t i = 0; i < gm.stronghold.size() && i < 4; ++i) {
     game::stronghold& position = gm.stronghold[i];
@@ -213,17 +206,7 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   gm.AllAmmo = &ui::Label(ammo.transform(), "Reserve", {{0, 0}, {0, 0}, {300, 45}, {140, 70}}, "0", 44,
                           engine::ui::TextAnchor::MiddleLeft, {0.85f, 0.85f, 0.85f, 1.f});
 
-  engine::ui::Image& heat = ui::Panel(hud, "HotGun", {{1, 0}, {1, 0}, {-230, 170}, {380, 22}}, {1, 0.92f, 0.02f, 1});
-  heat.type = engine::ui::Image::Type::Filled;
-  heat.fillMethod = engine::ui::Image::FillMethod::Horizontal;
-  heat.SetFillAmount(0.f);
-  heat.raycastTarget = false;
-  gm.HotGun = &heat;
-  engine::ui::Image& ring = ui::Panel(hud, "Halocanoon", {{1, 0}, {1, 0}, {-150, 340}, {226, 226}}, {0, 1, 0, 1});
-  ring.type = engine::ui::Image::Type::Filled;
-  ring.fillMethod = engine::ui::Image::FillMethod::Radial360;
-  ring.raycastTarget = false;
-  gm.Halocanoon = &ring;
+  // The heat bar and the cannon ring belong to the control layouts (AimingSetup).
   GameObject& smoke = ui::Label(hud, "MachinegunSmoke", {{1, 0}, {1, 0}, {-230, 215}, {380, 50}}, "لوله داغ است",
                                 30, engine::ui::TextAnchor::MiddleCenter, {1.f, 0.45f, 0.3f, 1.f})
                           .gameObject();
@@ -251,18 +234,9 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   headshot.gameObject().SetActive(false);
   gm.HeadshotUI = &headshot.gameObject();
 
-  // The battle buttons by slot: zoom, change gun, reload, (none), fire.
-  GameObject& zoom = HoldButton(controls, "Zoom", {{1, 0}, {1, 0}, {-370, 470}, {150, 90}}, "نشانه", "Fire2");
+  // The battle buttons by slot (zoom, change gun, reload, (none), fire) come with the control
+  // layout that is shown (AimingSetup).
   engine::Ref<game::GM> manager(gm);
-  GameObject& change = ui::Button(controls, "ChangeGun", {{1, 0}, {1, 0}, {-370, 365}, {150, 90}}, "تعویض",
-                                  kButtonColour, [manager] {
-                                    if (manager) manager->ChangeGun();
-                                  });
-  GameObject& reload = HoldButton(controls, "Reload", {{1, 0}, {1, 0}, {-370, 260}, {150, 90}}, "پر کردن", "Reload");
-  GameObject& fire = HoldButton(controls, "Fire", {{1, 0}, {1, 0}, {-150, 340}, {200, 200}}, "آتش", "Fire1");
-  gm.UIButtonsGuns = {&zoom, &change, &reload, nullptr, &fire};
-  gm.BtnFire = &fire;
-
   // Pause: the button at the top right and the panel with resume and the menu.
   ui::Button(controls, "Pause", {{1, 1}, {1, 1}, {-70, -60}, {90, 80}}, "||", kButtonColour, [manager] {
     if (manager) manager->Show_StopGame();
@@ -300,7 +274,12 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   auto* keys = eye.transform().parent()->gameObject().AddComponent<PlayerControls>();
   keys->gm = &gm;
   keys->eye = &eye.transform();
-  keys->pitch = eye.transform().localEulerAngles().x;
+  BuildAiming(gm, eye, hud);
+  BuildSettingsAndLayouts(gm, hud.parent() ? *hud.parent() : hud, controls);
+  keys->view = eye.GetComponent<game::MouseRotator>();
+  if (auto* settings = engine::Object::FindObjectOfType<game::SettingLevel>(true)) {
+    if (Transform* panel = settings->transform().parent()->Find("PanelSetting")) keys->settingsPanel = &panel->gameObject();
+  }
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
 }

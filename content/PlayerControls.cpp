@@ -4,7 +4,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Timer.h"
+#include "content/AimingSetup.h"
 #include "engine/input/Input.h"
+#include "game/arsenal/GunLerpRotation.h"
+#include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
 #include "game/profile/PlayerDataManager.h"
@@ -59,27 +62,65 @@ void PlayerControls::Update() {
   using engine::Input;
   using engine::KeyCode;
   if (!gm) return;
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::GetKeyDown(KeyCode::Escape) && settingsPanel && settingsPanel->activeSelf()) {
+    settingsPanel->SetActive(false);
+    if (gm->PanelPouse) gm->PanelPouse->SetActive(true);
+  } else if (Input::GetKeyDown(KeyCode::Escape)) {
     const bool paused = gm->PanelPouse && gm->PanelPouse->activeSelf();
     paused ? gm->Resume_Game() : gm->Show_StopGame();
   }
   if (engine::Time::timeScale() <= 0.f) return;
-  if (Input::GetKeyDown(KeyCode::Q) || Input::mouseScrollDelta() != 0.f) gm->ChangeGun();
+  const bool wheel = Input::mouseScrollDelta() != 0.f;
+  if (Input::GetKeyDown(KeyCode::Z) || wheel) {
+    if (!StepScope() && wheel) gm->ChangeGun();
+  }
+  if (Input::GetKeyDown(KeyCode::Q)) gm->ChangeGun();
+  if (Input::GetKeyDown(KeyCode::C) || Input::GetKeyDown(KeyCode::LeftControl) ||
+      Input::GetKeyDown(KeyCode::RightControl)) {
+    ToggleCrouch();
+  }
   constexpr KeyCode positions[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
   for (int i = 0; i < 4; ++i) {
     if (Input::GetKeyDown(positions[i])) gm->ChangePlaceFromButton(i);
   }
   if (Input::GetKeyDown(KeyCode::Alpha5) && medkit) TakeOut(*medkit);
   if (Input::GetKeyDown(KeyCode::Alpha6) && ammoBox) TakeOut(*ammoBox);
-  Look();
 }
 
-void PlayerControls::Look() {
-  if (!eye) return;
-  using engine::Input;
-  yaw = std::clamp(yaw + Input::GetAxis("Mouse X") * degreesPerUnit, -maxYaw, maxYaw);
-  pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerUnit, minPitch, maxPitch);
-  eye->SetLocalEulerAngles({pitch, yaw, 0.f});
+void PlayerControls::LateUpdate() { FollowAiming(); }
+
+game::GunLerpRotation* PlayerControls::Rig() const {
+  game::Weapon* weapon = gm ? gm->currentActiveWeapon.get() : nullptr;
+  if (!weapon || !weapon->gameObject().activeInHierarchy()) return nullptr;
+  return weapon->GunLerp ? weapon->GunLerp.get() : weapon->GetComponent<game::GunLerpRotation>();
+}
+
+void PlayerControls::ToggleCrouch() {
+  // Crouching is the player's, not one gun's: every rig follows, so enemies see it whatever
+  // is in hand.
+  game::GunLerpRotation* held = Rig();
+  const bool down = held ? !held->Sitdowned : true;
+  for (game::GunLerpRotation* rig : FindObjectsOfType<game::GunLerpRotation>(true)) rig->Sitdowned = down;
+}
+
+bool PlayerControls::StepScope() {
+  game::GunLerpRotation* rig = Rig();
+  if (!rig || !rig->ISads || !rig->weaponScript || rig->weaponScript->Features != game::FeaturesWeapon::Sniper ||
+      !rig->CameraAds) {
+    return false;
+  }
+  auto* zoom = rig->CameraAds->GetComponent<AimZoom>();
+  if (!zoom || zoom->fieldsOfView.size() < 2) return false;
+  zoom->Step();
+  return true;
+}
+
+void PlayerControls::FollowAiming() {
+  if (!view) return;
+  const game::GunLerpRotation* rig = Rig();
+  const bool aiming = rig && rig->ISads;
+  if (aiming && !view->isZoomed) view->EnableZoom();
+  if (!aiming && view->isZoomed) view->DisableZoom();
 }
 
 }  // namespace content

@@ -1,43 +1,48 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
 class GM;
+class GunLerpRotation;
+class MouseRotator;
 class Weapon;
 }  // namespace game
 
 namespace content {
 
-// The battle's keys on the desktop, beside the on-screen controls: Q changes gun, 1 to 4 move
-// between positions, Escape pauses and resumes, 5 takes out the medical kit and 6 the
-// ammunition box (until the backpack comes). It also turns the eye with the mouse axes.
+// The battle's keys on the desktop, beside the on-screen controls: Q (or the wheel, outside the
+// scope) changes gun, 1 to 4 move between positions, Escape pauses and resumes, C or Ctrl
+// crouches, Z (or the wheel) steps the sniper scope's zoom, 5 takes out the medical kit and 6
+// the ammunition box (until the backpack comes). It also keeps the view's zoom sensitivity in
+// step with aiming down the sights, whichever control started it.
 class PlayerControls : public engine::Behaviour {
  public:
   engine::Ref<game::GM> gm;
   engine::Ref<engine::Transform> eye;
   engine::Ref<game::Weapon> medkit;
   engine::Ref<game::Weapon> ammoBox;
-  // Temporary mouse look, until the aiming rig with its sensitivity and aim assist arrives:
-  // degrees per unit of the mouse axes, and the limits of the turn from the rest pose.
-  float degreesPerUnit = 1.2f;
-  float maxYaw = 80.f;
-  float minPitch = -30.f;
-  float maxPitch = 25.f;
-  float yaw = 0.f;
-  float pitch = 2.f;  // positive looks down
+  engine::Ref<game::MouseRotator> view;
+  engine::Ref<engine::GameObject> settingsPanel;  // Escape there goes back to the pause panel
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;  // after the rigs have taken this frame's aiming input
 
   // Takes the item out at the first position when the profile has one; false otherwise.
   bool TakeOut(game::Weapon& item);
   void BackToGun();
   bool ItemInHand() const;
+  // The aiming rig of the weapon in hand, if it has one.
+  game::GunLerpRotation* Rig() const;
+  void ToggleCrouch();
+  // Next zoom level of the sniper scope while it is up; false when there is none.
+  bool StepScope();
 
  private:
-  void Look();
+  void FollowAiming();
 };
 
 }  // namespace content

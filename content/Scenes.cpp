@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "content/AimingSetup.h"
 #include "content/BattleScene.h"
 #include "content/MenuScene.h"
 #include "content/RewardPanels.h"
@@ -63,6 +64,9 @@ void RegisterScenes() {
   // The reward panels on their own, for looking at them.
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
   engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
+  // The sniper's scope and the settings panel, for looking at them.
+  engine::SceneManager::AddScene("battle-scope", BuildBattleScopeDemoScene);
+  engine::SceneManager::AddScene("battle-settings", BuildBattleSettingsDemoScene);
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/PlayerControls.h"
+#include "game/arsenal/MouseRotator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -86,7 +87,7 @@ engine::GameObject* AutoPlayer::NearestVisible() const {
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   const glm::vec3 eye = eye_->position();
-  const float maxYaw = controls_->maxYaw;
+  const float maxYaw = controls_->view ? controls_->view->maxYRotation : 45.f;
   for (engine::GameObject* target : candidates) {
     if (!Standing(*target)) continue;
     const glm::vec3 point = AimPoint(*target);
@@ -102,17 +103,22 @@ engine::GameObject* AutoPlayer::NearestVisible() const {
 }
 
 void AutoPlayer::Aim(glm::vec3 point, float& error) {
-  const glm::vec3 to = glm::normalize(point - eye_->position());
-  // Angles in the player's space, which the camera turns in; positive pitch looks down.
+  const game::MouseRotator* view = controls_->view.get();
+  if (!view) return;
+  // Angles in the view's rest frame, the frame its (pitch up, yaw) angles turn in.
+  const engine::Transform* parent = eye_->parent();
+  const glm::quat rest = (parent ? parent->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f)) * view->originalRotation;
+  const glm::vec3 to = glm::inverse(rest) * glm::normalize(point - eye_->position());
   const float yaw = std::atan2(to.x, to.z) * kRadToDeg;
-  const float pitch = -std::asin(std::clamp(to.y, -1.f, 1.f)) * kRadToDeg;
+  const float pitch = std::asin(std::clamp(to.y, -1.f, 1.f)) * kRadToDeg;
   const float step = maxTurnPerSecond * engine::Time::deltaTime();
   // Half the remaining error each frame: the motion takes a frame to arrive, like a hand's.
-  const float dYaw = std::clamp((yaw - controls_->yaw) * 0.5f, -step, step);
-  const float dPitch = std::clamp((pitch - controls_->pitch) * 0.5f, -step, step);
-  const float perPixel = controls_->degreesPerUnit * kUnitsPerPixel;
-  Keys().AddMouseMotion({dYaw / perPixel, -dPitch / perPixel});
-  error = std::hypot(yaw - controls_->yaw, pitch - controls_->pitch);
+  const float dYaw = std::clamp((yaw - view->targetAngles.y) * 0.5f, -step, step);
+  const float dPitch = std::clamp((pitch - view->targetAngles.x) * 0.5f, -step, step);
+  const float yawSpeed = std::max(view->GetRotationSpeedY(), 1e-3f);
+  const float pitchSpeed = std::max(view->GetRotationSpeedX(), 1e-3f);
+  Keys().AddMouseMotion({dYaw / yawSpeed / kUnitsPerPixel, dPitch / pitchSpeed / kUnitsPerPixel});
+  error = std::hypot(yaw - view->followAngles.y, pitch - view->followAngles.x);
 }
 
 void AutoPlayer::Hold(KeyCode key, bool down) { Keys().SetKey(key, down); }

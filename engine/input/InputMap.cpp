@@ -21,12 +21,13 @@ InputMap InputMap::Desktop() {
   AxisBinding mouseX{.name = "Mouse X", .pointer = PointerAxis::X, .pad = GamepadAxis::RightX, .padScale = 150.f};
   AxisBinding mouseY{.name = "Mouse Y", .pointer = PointerAxis::Y, .pad = GamepadAxis::RightY, .padScale = 150.f};
   map.axes = {horizontal, vertical, mouseX, mouseY};
-  // In battle: the right shoulder changes gun, the pad's arrows pick a position by where it
+  // In battle the right shoulder changes gun and the pad's arrows pick a position by where it
   // lies on the line (up the rifle's, left the machine gun's, down the field gun's, right the
-  // sniper's).
-  map.padKeys = {{B::Back, K::Escape},       {B::East, K::Escape},         {B::South, K::Space},
-                 {B::RightShoulder, K::Q},   {B::DPadUp, K::Alpha1},       {B::DPadLeft, K::Alpha2},
-                 {B::DPadDown, K::Alpha3},   {B::DPadRight, K::Alpha4}};
+  // sniper's); the same arrows walk menus and panels like the arrow keys.
+  map.padKeys = {{B::Back, K::Escape},        {B::East, K::Escape},          {B::South, K::Space},
+                 {B::RightShoulder, K::Q},    {B::DPadUp, K::Alpha1},        {B::DPadLeft, K::Alpha2},
+                 {B::DPadDown, K::Alpha3},    {B::DPadRight, K::Alpha4},     {B::DPadUp, K::UpArrow},
+                 {B::DPadDown, K::DownArrow}, {B::DPadLeft, K::LeftArrow},   {B::DPadRight, K::RightArrow}};
   return map;
 }
 

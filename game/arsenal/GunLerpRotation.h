@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/animation/StateMachineBehaviour.h"
 
 namespace engine {
 class Animator;
@@ -39,6 +41,43 @@ class GunLerpRotation : public engine::Behaviour {
   bool ISads = false;
   bool Sitdowned = false;
   int animatorLayerIndex = 1;
+  // The easing goal follows the poses (reload, crouch, aim, sway) every frame; off, it keeps
+  // whatever DetermineTargetPosition last set.
+  bool followPoses = true;
+
+  static constexpr float SCOPE_DELAY = 0.3f;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+  void Go_to_zoom_mode();
+  void Out_of_zoom_mode();
+  void ManagerSniper();
+  void Shakegun() {}
+  void SwitchToLayer(int /*layerIndex*/) {}
+  void ToggleSitDown() { Sitdowned = !Sitdowned; }
+  void ResetState();
+  void DetermineTargetPosition();
+
+ private:
+  void Capture();
+  bool Reloading() const;
+  bool IsSniper() const;
+  engine::Routine ScopeCycle();
+  engine::Routine ApplyLayer();
+};
+
+// An animator-state hook on the gun's draw: resets the aiming rig found among the parents of
+// the animator's object.
+class startgun : public engine::StateMachineBehaviour {
+ public:
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
+
+ private:
+  engine::Ref<GunLerpRotation> rig_;
+  bool searched_ = false;
 };
 
 }  // namespace game

@@ -230,6 +230,8 @@ void Weapon::OnDisable() {
 }
 
 void Weapon::Update() {
+  // Paused, the pointer belongs to the panels: a click on them is no shot.
+  if (engine::Time::timeScale() <= 0.f) return;
   if (isReloadin) {
     // The timer counts up to 0 through the reload, so that its progress can be shown.
     fireTimer = std::min(0.f, fireTimer + engine::Time::deltaTime());
@@ -354,10 +356,11 @@ void Weapon::PerformShot() {
   } else if (type == WeaponType::Raycast) {
     ShootRaycast();
   }
-  // The scope's step after a sniper shot belongs to the aiming rig.
+  if (Features == FeaturesWeapon::Sniper && GunLerp) GunLerp->ManagerSniper();
 }
 
 void Weapon::ApplyPostShotEffects() {
+  if (GunLerp) GunLerp->Shakegun();
   if (recoil) Recoil();
   CreateMuzzleEffects();
   if (spitShells) SpitShell();

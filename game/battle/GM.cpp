@@ -390,7 +390,7 @@ engine::Routine GM::GunChange() {
   }
   if (rig) {
     if (rig->ISads) {
-      rig->ISads = false;  // leaving zoom mode belongs to the aiming rig
+      rig->Out_of_zoom_mode();
       co_await engine::Wait(0.5f);
     }
     if (rig->anim) rig->anim->SetTrigger("deActive");
