@@ -179,11 +179,18 @@ TEST_F(BoatMoverTest, ASoldierKilledAboardIsLeftWhereHeFell) {
   ASSERT_EQ(load.size(), 3u);
   load[1]->TakeDamage(1000.f);
   EXPECT_EQ(waves->enemiesAlive, 2);
-  world.Advance(7.f);  // a route of one point: straight to it, then ashore
+  // The fallen soldier is removed 6 s after his death: watch him while he lasts.
+  engine::Ref<Enemy> fallen(load[1]);
+  bool landed = false;
+  for (float t = 0.f; t < 7.f; t += 1.f / 60.f) {  // a route of one point: straight to it, then ashore
+    world.Frame();
+    if (!fallen) continue;
+    EXPECT_FALSE(fallen->enabled());
+    landed = landed || fallen->transform().position() == glm::vec3(2, 0, 85);
+  }
   EXPECT_TRUE(boat.IsStoped);
+  EXPECT_FALSE(landed) << "the fallen stay aboard";
   EXPECT_EQ(load[0]->transform().position(), glm::vec3(0, 0, 85));
-  EXPECT_FALSE(load[1]->enabled());
-  EXPECT_NE(load[1]->transform().position(), glm::vec3(2, 0, 85));
   EXPECT_EQ(load[2]->transform().position(), glm::vec3(4, 0, 85));
 }
 
