@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/BattleStart.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@ namespace content {
 
 bool StartGame(std::string_view scene, bool inBackground) {
   SoundLibrary::SetCacheDirectory(engine::Engine::Current().dataDirectory());
+  BattleStart().loadInBackground = inBackground;
   RegisterScenes();
   const int index = engine::SceneManager::IndexOf(scene);
   if (index < 0) {

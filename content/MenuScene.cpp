@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/BattleScene.h"
+#include "content/BattleStart.h"
 #include "content/GunCatalog.h"
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
@@ -752,6 +753,7 @@ void BuildMenuScene() {
   for (GameObject* panel : {profile.root, guide.root}) panel->transform().SetAsLastSibling();
   ProfilePanel(s, profile);
   GuidePanel(s, guide);
+  BuildSceneLoader();
   Choosers(s, canvas);
   SettingsPanel(s, canvas);
   ShortagePanel(s, canvas);
