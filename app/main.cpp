@@ -70,6 +70,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        reloads, changes position and goes on to the next wave
   --loadout            begin every battle at the loadout and its opening scene, as a
                        window does (headless runs and screenshots go straight to play)
+  --background-load    load the battle in the background even for a screenshot (to
+                       see the loading panel; the picture then varies from run to run)
   --watch-opening      with --autoplay: the bot watches the opening scene to its end
   --help               this text
 )";
@@ -87,6 +89,7 @@ struct Options {
   bool autoplay = false;
   bool loadout = false;
   bool watchOpening = false;
+  bool backgroundLoad = false;
   std::string exportSounds;
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
@@ -195,6 +198,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.autoplay = true;
     } else if (arg == "--loadout") {
       options.loadout = true;
+    } else if (arg == "--background-load") {
+      options.backgroundLoad = true;
     } else if (arg == "--watch-opening") {
       options.watchOpening = true;
     } else {
@@ -379,7 +384,7 @@ int main(int argc, char** argv) {
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
   // A window loads the battle in the background and keeps drawing; a screenshot stays the same
   // from run to run, so it loads at once.
-  if (!OpenGame(options.scene, renderer && options.screenshot.empty())) return 2;
+  if (!OpenGame(options.scene, renderer && (options.screenshot.empty() || options.backgroundLoad))) return 2;
   if (options.autoplay) content::AutoPlayer::Create().skipOpening = !options.watchOpening;
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else

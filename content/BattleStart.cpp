@@ -213,9 +213,11 @@ void Ships() {
 GameObject& Opening(glm::vec3 eye) {
   GameObject& root = GameObject::Create("CinematicGame", nullptr, false);
   GameObject& camera = GameObject::Create("CinematicCamera", &root.transform());
+  // The main camera while it is on: the first of that tag, by depth, before the player's eye.
+  camera.tag = "MainCamera";
   auto* lens = camera.AddComponent<engine::Camera>();
   lens->fieldOfView = 55.f;
-  lens->depth = 5;  // over the player's eye while it plays
+  lens->depth = -1;
   auto* flight = camera.AddComponent<OpeningFlight>();
   const glm::vec3 ahead = eye + glm::vec3(0.f, -0.7f, 20.f);
   flight->keys = {

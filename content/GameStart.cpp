@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
 
 namespace content {
@@ -26,7 +27,7 @@ bool StartGame(std::string_view scene, bool inBackground) {
   engine::SceneManager::ProcessPendingLoad();
   if (index == 0) return true;
   if (inBackground) {
-    engine::SceneManager::LoadSceneAsync(index);
+    game::SceneLoader::Load(index);  // behind the menu's loading panel
   } else {
     engine::SceneManager::LoadScene(index);
   }
