@@ -8,6 +8,7 @@
 #include "content/PlayerArsenal.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/arsenal/CombatStatsSO.h"
+#include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
 #include "game/battle/GameFlowManager.h"
 #include "game/battle/SceneLoader.h"
@@ -274,6 +276,13 @@ game::GameFlowManager& BuildBattleStart(game::GM& gm, const std::vector<GameObje
                                     flow->SkipButtonEvent();
                                 });
   skip.SetActive(false);
+  // The music before the battle and the opening's own, beside the battle music and the sea.
+  if (auto* sounds = engine::Object::FindObjectOfType<game::SoundManager>(true)) {
+    for (auto [name, source] : {std::pair{"PreGameMusic", &sounds->Source_PreGame}, {"CutSceneMusic", &sounds->SourceCutScene}}) {
+      if (*source) continue;
+      *source = GameObject::Create(name, &sounds->transform()).AddComponent<engine::AudioSource>();
+    }
+  }
   auto* flow = flowObject.AddComponent<game::GameFlowManager>();
   for (GameObject* object : playObjects) flow->InSideGamePlay_Objects.emplace_back(object);
   flow->SelectObjects = {&loadout};

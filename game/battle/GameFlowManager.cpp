@@ -79,6 +79,7 @@ void GameFlowManager::SkipButtonEvent() {
 void GameFlowManager::PlayNow() {
   if (phase_ != Phase::PreGame) return;
   SetAll(SelectObjects, false);
+  if (soundManager && soundManager->Source_PreGame) soundManager->Source_PreGame->gameObject().SetActive(false);
   BeginPlay();
 }
 
