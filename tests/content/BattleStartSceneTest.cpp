@@ -6,6 +6,7 @@
 #include "content/BattleStart.h"
 #include "content/GameStart.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -88,6 +89,20 @@ TEST_F(BattleStartSceneTest, TheOpeningEndsAtTheFirstPositionsEye) {
   world.Advance(0.2f);
   EXPECT_EQ(flow->phase(), game::GameFlowManager::Phase::Playing);
   EXPECT_EQ(GameObject::Find("CinematicCamera"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleStartSceneTest, EscapeSkipsTheOpeningWithoutPausingTheBattle) {
+  loadout->SelectWeapon(loadout->purchasedWeapons.front());
+  flow->StartGame();
+  world.Advance(1.f);
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(flow->phase(), game::GameFlowManager::Phase::Playing);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(gm->PanelPouse->activeSelf());
 }
 
 }  // namespace
