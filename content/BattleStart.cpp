@@ -113,19 +113,19 @@ const engine::Template& ItemTemplate() {
 // One entry per gun, named as the gun, in one panel of the loadout.
 void GunEntries(Transform& panel, const game::GM& gm) {
   for (const game::Guns& gun : gm.Gun) {
-    engine::ui::Image& row = ui::Panel(panel, gun.name, At({0, 0}, {600, 82}), kRow);
+    engine::ui::Image& row = ui::Panel(panel, gun.name, At({0, 0}, {600, 60}), kRow);
     row.gameObject().AddComponent<engine::ui::Button>();
-    ui::Label(row.transform(), "NameGunText", {{0.3f, 0}, {1, 1}, {-20, 0}, {-20, 0}}, "", 30, TextAnchor::MiddleRight)
+    ui::Label(row.transform(), "NameGunText", {{0.3f, 0}, {1, 1}, {-20, 0}, {-20, 0}}, "", 28, TextAnchor::MiddleRight)
         .raycastTarget = false;
-    ui::Label(row.transform(), "LevelText", {{0, 0}, {0.3f, 1}, {20, 0}, {-20, 0}}, "", 28, TextAnchor::MiddleLeft, kGold)
+    ui::Label(row.transform(), "LevelText", {{0, 0}, {0.3f, 1}, {20, 0}, {-20, 0}}, "", 26, TextAnchor::MiddleLeft, kGold)
         .raycastTarget = false;
   }
 }
 
 Transform& GunPanel(Transform& parent, std::string_view name, std::string_view title, float x) {
-  engine::ui::Image& frame = ui::Panel(parent, name, At({x, 60}, {660, 700}), kWindow);
+  engine::ui::Image& frame = ui::Panel(parent, name, At({x, 120}, {660, 580}), kWindow);
   ui::Label(frame.transform(), "Title", {{0, 1}, {1, 1}, {0, -45}, {0, 70}}, title, 40, TextAnchor::MiddleCenter, kGold);
-  GameObject& content = ui::Element(frame.transform(), "Content", {{0.5f, 1}, {0.5f, 1}, {0, -95}, {600, 590}});
+  GameObject& content = ui::Element(frame.transform(), "Content", {{0.5f, 1}, {0.5f, 1}, {0, -95}, {600, 470}});
   content.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 1.f};
   auto* layout = content.AddComponent<engine::ui::VerticalLayoutGroup>();
   layout->spacing = 6.f;
@@ -152,7 +152,7 @@ GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManage
   engine::ui::Image* fill = nullptr;
   engine::ui::Slider& slider = Bar(pack.transform(), "Capacity", At({-120, 0}, {460, 34}), {0, 1, 0, 1}, &fill);
   engine::ui::Text& count = ui::Label(slider.transform(), "CapacityText", ui::kFill, "0/1", 28);
-  engine::ui::Text& message = ui::Label(t, "UpgradeBackpackMessage", {{0.5f, 0}, {0.5f, 0}, {0, 320}, {1400, 60}}, "",
+  engine::ui::Text& message = ui::Label(t, "UpgradeBackpackMessage", {{0.5f, 0}, {0.5f, 0}, {0, 335}, {1400, 50}}, "",
                                         34, TextAnchor::MiddleCenter, {1.f, 0.45f, 0.3f, 1.f});
 
   GameObject& items = ui::Element(t, "Items", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {900, 150}});
