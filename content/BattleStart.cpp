@@ -70,8 +70,7 @@ std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
       const glm::vec2 p = uv - glm::vec2(0.5f);
       bool inside = false;
       if (shape == 0) inside = glm::length(p) < 0.36f || (std::abs(p.x) < 0.07f && p.y > 0.2f && p.y < 0.46f);
-      if (shape == 1) inside = std::abs(p.x) < 0.36f && std::abs(p.y) < 0.36f &&
-                               (std::abs(p.x) > 0.12f || std::abs(p.y) > 0.12f || p.x * p.x + p.y * p.y > 2.f);
+      if (shape == 1) inside = std::abs(p.x) < 0.36f && std::abs(p.y) < 0.36f;
       if (shape == 2) inside = (std::abs(p.x) < 0.07f && std::abs(p.y) < 0.4f) || (std::abs(p.y) < 0.07f && std::abs(p.x) < 0.4f) ||
                                (std::abs(p.y + 0.3f) < 0.05f && std::abs(p.x) < 0.18f);
       if (shape == 3) inside = std::abs(p.x) < 0.4f && std::abs(p.y) < 0.28f;
