@@ -266,8 +266,13 @@ game::GameFlowManager& BuildBattleStart(game::GM& gm, const std::vector<GameObje
   GameObject& flowObject = GameObject::Create("GameFlowManager", nullptr, false);
   engine::Ref<GameObject> flowRef(flowObject);
   game::WeaponSelectionManager* selection = nullptr;
-  GameObject& loadout = Loadout(canvas.transform(), gm, selection, [flowRef] {
-    if (auto* flow = flowRef ? flowRef->GetComponent<game::GameFlowManager>() : nullptr) flow->StartGame();
+  engine::Ref<GameObject> rig(playObjects.size() > 3 ? playObjects[3] : nullptr);
+  GameObject& loadout = Loadout(canvas.transform(), gm, selection, [flowRef, rig] {
+    auto* flow = flowRef ? flowRef->GetComponent<game::GameFlowManager>() : nullptr;
+    if (!flow) return;
+    flow->StartGame();
+    // The hand-over shows the first gun at once; it waits, crosshair and all, for play.
+    if (flow->phase() == game::GameFlowManager::Phase::Opening && rig) rig->SetActive(false);
   });
   GameObject& skip = ui::Button(canvas.transform(), "SkipButton", {{0, 0}, {0, 0}, {190, 80}, {280, 90}}, "رد کردن",
                                 kButton, [flowRef] {

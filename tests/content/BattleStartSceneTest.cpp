@@ -63,6 +63,7 @@ TEST_F(BattleStartSceneTest, TheKeysPickAGunStartTheOpeningAndSpaceSkipsIntoTheW
 
   GameObject::Find("StartButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
   EXPECT_EQ(flow->phase(), game::GameFlowManager::Phase::Opening);
+  EXPECT_FALSE(gm->stronghold[0].ClassGuns->activeSelf());  // no gun over the opening
   world.Frame();
   ASSERT_NE(engine::Camera::main(), nullptr);
   EXPECT_EQ(engine::Camera::main()->gameObject().name, "CinematicCamera");
@@ -75,6 +76,7 @@ TEST_F(BattleStartSceneTest, TheKeysPickAGunStartTheOpeningAndSpaceSkipsIntoTheW
   EXPECT_TRUE(waves->gameObject().activeSelf());
   EXPECT_NE(GameObject::Find("Hud"), nullptr);
   EXPECT_EQ(engine::Camera::main()->gameObject().name, "Main Camera");
+  EXPECT_TRUE(gm->stronghold[0].ClassGuns->activeSelf());
   for (const game::Guns& gun : gm->Gun) EXPECT_EQ(gun.Purchased, gun.name == chosen) << gun.name;
 }
 
