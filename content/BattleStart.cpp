@@ -46,21 +46,11 @@ constexpr glm::vec4 kDim{0.78f, 0.74f, 0.64f, 1.f};
 
 Box At(glm::vec2 position, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
-engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fill,
+engine::ui::Slider& FilledBar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fill,
                         engine::ui::Image** fillImage = nullptr) {
-  engine::ui::Image& track = ui::Panel(parent, name, box, {0.f, 0.f, 0.f, 0.55f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;  // fills from the right, as Persian reads
-  engine::ui::Image& image = ui::Panel(track.transform(), "Fill", ui::kFill, fill);
-  image.raycastTarget = false;
-  slider->fillRect = image.gameObject().GetComponent<engine::ui::RectTransform>();
-  slider->SetValueWithoutNotify(1.f);
-  slider->SetValueWithoutNotify(0.f);
-  if (fillImage) *fillImage = &image;
-  return *slider;
+  engine::ui::Slider& slider = ui::Bar(parent, name, box, fill);
+  if (fillImage) *fillImage = slider.fillRect->gameObject().GetComponent<engine::ui::Image>();
+  return slider;
 }
 
 // Small pictures of the backpack's items, made once.
@@ -149,7 +139,7 @@ GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManage
   ui::Label(pack.transform(), "Caption", At({330, 0}, {240, 60}), "کوله پشتی", 32, TextAnchor::MiddleRight, kDim);
   engine::ui::Text& level = ui::Label(pack.transform(), "Level", At({180, 0}, {60, 60}), "1", 40, TextAnchor::MiddleCenter, kGold);
   engine::ui::Image* fill = nullptr;
-  engine::ui::Slider& slider = Bar(pack.transform(), "Capacity", At({-120, 0}, {460, 34}), {0, 1, 0, 1}, &fill);
+  engine::ui::Slider& slider = FilledBar(pack.transform(), "Capacity", At({-120, 0}, {460, 34}), {0, 1, 0, 1}, &fill);
   engine::ui::Text& count = ui::Label(slider.transform(), "CapacityText", ui::kFill, "0/1", 28);
   engine::ui::Text& message = ui::Label(t, "UpgradeBackpackMessage", {{0.5f, 0}, {0.5f, 0}, {0, 335}, {1400, 50}}, "",
                                         34, TextAnchor::MiddleCenter, {1.f, 0.45f, 0.3f, 1.f});
@@ -247,7 +237,7 @@ game::SceneLoader& BuildSceneLoader() {
   Transform& t = panel.transform();
   ui::Label(t, "Title", At({0, 120}, {1200, 120}), "در حال بارگذاری نبرد...", 64, TextAnchor::MiddleCenter, kGold);
   ui::Label(t, "Hint", At({0, 20}, {1400, 60}), "خط ساحل را نگه دارید تا آخرین سنگر", 32, TextAnchor::MiddleCenter, kDim);
-  engine::ui::Slider& bar = Bar(t, "LoadingBar", At({0, -90}, {1000, 40}), kGold);
+  engine::ui::Slider& bar = ui::Bar(t, "LoadingBar", At({0, -90}, {1000, 40}), kGold);
   engine::ui::Text& percent = ui::Label(t, "LoadingText", At({0, -160}, {300, 70}), "0%", 44);
   loader->loadingPanel = &panel;
   loader->loadingBar = &bar;

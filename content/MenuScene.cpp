@@ -166,21 +166,9 @@ engine::ui::Button& MenuButton(Transform& parent, std::string_view name, const B
   return *button;
 }
 
-// A bar that shows a share: a track and its fill; it takes no pointer.
+// The menu's bars, from the shared kit.
 engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
-  engine::ui::Image& track = ui::Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;  // fills from the right, as Persian reads
-  engine::ui::Image& fill = ui::Panel(track.transform(), "Fill", ui::kFill, fillColour);
-  fill.raycastTarget = false;
-  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
-  // The fill came after the slider was enabled: a change of value lays it out.
-  slider->SetValueWithoutNotify(1.f);
-  slider->SetValueWithoutNotify(0.f);
-  return *slider;
+  return ui::Bar(parent, name, box, fillColour);
 }
 
 engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& box, std::string_view text,
