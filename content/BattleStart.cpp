@@ -168,8 +168,14 @@ GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManage
                               {"جعبه کمک های اولیه", "Medkit"}, {"جعبه مهمات", "Ammo"}}) {
     manager->displayItems.push_back({persian, key, 0, ItemSprite(key)});
   }
-  // Arrows move between the entries and the start button, Enter presses.
-  root.AddComponent<game::FocusNavigator>();
+  // Arrows move between the entries and the start button, Enter presses; a gold frame shows
+  // where the focus is, its four edges leaving the entry's own text as it is.
+  GameObject& frame = ui::Element(t, "FocusFrame", {}, false);
+  for (const Box& edge : {Box{{0.f, 1.f}, {1.f, 1.f}, {0.f, -3.f}, {0.f, 6.f}}, Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 3.f}, {0.f, 6.f}},
+                          Box{{0.f, 0.f}, {0.f, 1.f}, {3.f, 0.f}, {6.f, 0.f}}, Box{{1.f, 0.f}, {1.f, 1.f}, {-3.f, 0.f}, {6.f, 0.f}}}) {
+    ui::Panel(frame.transform(), "Edge", edge, kGold).raycastTarget = false;
+  }
+  root.AddComponent<game::FocusNavigator>()->highlight = frame.GetComponent<engine::ui::RectTransform>();
   selection = manager;
   return root;
 }

@@ -26,7 +26,11 @@ void SceneLoader::Load(int sceneindex) {
 
 void SceneLoader::LoadScene(int sceneindex) {
   if (loading_) {
-    engine::Log::Warning("SceneLoader: a scene is already loading; scene {} waits for none", sceneindex);
+    engine::Log::Warning("SceneLoader: scene {} asked for while another loads; ignored", sceneindex);
+    return;
+  }
+  if (sceneindex < 0 || sceneindex >= engine::SceneManager::sceneCountInBuildSettings()) {
+    engine::Log::Error("SceneLoader: scene {} is not in the build list", sceneindex);
     return;
   }
   if (!inBackground) {
@@ -49,18 +53,16 @@ void SceneLoader::ShowProgress(float progress) const {
 }
 
 engine::Routine SceneLoader::LoadSceneAsync(int sceneindex) {
+  if (sceneindex < 0 || sceneindex >= engine::SceneManager::sceneCountInBuildSettings()) {
+    engine::Log::Error("SceneLoader: scene {} is not in the build list", sceneindex);
+    co_return;  // a load that never ends would keep the panel up for good
+  }
   loading_ = true;
   if (loadingPanel) loadingPanel->SetActive(true);
   ShowProgress(0.f);
   // Our resources go with the objects that hold them, so there is nothing left to collect;
   // the frame lets the panel be drawn before the load begins.
   co_await engine::NextFrame();
-  if (sceneindex < 0 || sceneindex >= engine::SceneManager::sceneCountInBuildSettings()) {
-    engine::Log::Error("SceneLoader: scene {} is not in the build list", sceneindex);
-    if (loadingPanel) loadingPanel->SetActive(false);
-    loading_ = false;
-    co_return;
-  }
   operation = engine::SceneManager::LoadSceneAsync(sceneindex);
   if (!operation) {
     engine::Log::Error("SceneLoader: scene {} could not be loaded", sceneindex);

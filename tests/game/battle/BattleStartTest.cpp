@@ -220,7 +220,7 @@ TEST(SceneLoaderTest, TheBarAndPercentFollowTheLoadAndTheSceneActivatesAtNinetyP
   EXPECT_NE(GameObject::Find("ThereMarker"), nullptr);
 }
 
-TEST(SceneLoaderTest, WithoutBarOrTextTheSceneStillLoads) {
+TEST(SceneLoaderTest, WithoutBarOrTextTheSceneStillLoadsAndAnUnknownSceneIsRefused) {
   engine::testing::TestWorld world;
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddScene("Here", [] {});
@@ -230,12 +230,14 @@ TEST(SceneLoaderTest, WithoutBarOrTextTheSceneStillLoads) {
   GameObject& root = GameObject::Create("Loader");
   auto* loader = root.AddComponent<game::SceneLoader>();
   loader->loadingPanel = &GameObject::Create("Panel", &root.transform(), false);
+  loader->LoadScene(7);
+  EXPECT_TRUE(world.Logged("SceneLoader: scene 7 is not in the build list"));
+  EXPECT_FALSE(loader->loadingPanel->activeSelf());
   loader->LoadScene(1);
   EXPECT_TRUE(loader->loadingPanel->activeSelf());
   world.Frame();
   world.Frame();
   EXPECT_NE(GameObject::Find("ThereMarker"), nullptr);
-  loader->LoadScene(7);  // gone with its scene: nothing to call
 }
 
 TEST(CinematicManagerTest, HidesTheStartObjectsForItsTimeAndOnlyWhenSet) {
