@@ -19,6 +19,7 @@
 
 #include "content/MachineShowcase.h"
 #include "content/SandboxScene.h"
+#include "content/BattleStart.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/kit/FigureScene.h"
 #include "content/SoundLibrary.h"
@@ -85,6 +86,11 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one
                        press every 30 frames, from frame 30), e.g. for screenshots
+  --loadout            begin every battle at the loadout and its opening scene, as a
+                       window does (headless runs and screenshots go straight to play)
+  --background-load    load the battle in the background even for a screenshot (to
+                       see the loading panel; the picture then varies from run to run)
+  --watch-opening      with --autoplay: the bot watches the opening scene to its end
   --help               this text
 )";
 
@@ -99,6 +105,9 @@ struct Options {
   bool vsync = true;
   bool captureMouse = false;
   bool autoplay = false;
+  bool loadout = false;
+  bool watchOpening = false;
+  bool backgroundLoad = false;
   std::string exportSounds;
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
@@ -237,6 +246,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.clicks.emplace_back(argv[++i]);
+    } else if (arg == "--loadout") {
+      options.loadout = true;
+    } else if (arg == "--background-load") {
+      options.backgroundLoad = true;
+    } else if (arg == "--watch-opening") {
+      options.watchOpening = true;
     } else {
       std::fprintf(stderr, "qorvex: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -458,16 +473,19 @@ int main(int argc, char** argv) {
   engine::net::UseCurl();
   if (options.wave) StoreWave(*options.wave);
 
+  // A person in a window and the bot pick their guns; other runs go straight to play.
+  content::BattleStart().showLoadout =
+      options.loadout || options.autoplay || (!options.headless && options.screenshot.empty());
 #if QORVEX_HAS_DESKTOP
   engine::desktop::GlRenderer* renderer = window ? &AttachDevices(engine, *window, options) : nullptr;
   // A window loads the battle in the background and keeps drawing; a screenshot stays the same
   // from run to run, so it loads at once.
-  if (!OpenGame(options.scene, renderer && options.screenshot.empty())) return 2;
-  if (options.autoplay) content::AutoPlayer::Create();
+  if (!OpenGame(options.scene, renderer && (options.screenshot.empty() || options.backgroundLoad))) return 2;
+  if (options.autoplay) content::AutoPlayer::Create().skipOpening = !options.watchOpening;
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
   if (!OpenGame(options.scene)) return 2;
-  if (options.autoplay) content::AutoPlayer::Create();
+  if (options.autoplay) content::AutoPlayer::Create().skipOpening = !options.watchOpening;
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
   return RunHeadless(engine, options);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/BattleStart.h"
 #include "content/EnemyCatalog.h"
+#include "content/PlayerControls.h"
 #include "content/PlayerArsenal.h"
 #include "content/MachineRoutes.h"
 #include "content/EnemyIcons.h"
@@ -20,7 +22,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "game/battle/GM.h"
 #include "game/battle/VictoryPanelController.h"
+#include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
 
 namespace content {
@@ -194,7 +198,7 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
   }
   // Back to the main menu, scene 0; the stored wave carries the run.
   ui::Button(t, "Menu", {{1, 1}, {1, 1}, {-150, -60}, {240, 80}}, "منو", kButtonColour,
-             [] { engine::SceneManager::LoadScene(0); });
+             [] { game::SceneLoader::Load(0); });
 }
 
 // A camera over the battlefield for the result screens. It is the main camera while it is on,
@@ -260,8 +264,18 @@ void BuildBattleScene() {
     BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud,
                        GameObject::Find("panelControl")->transform());
   });
-  // The director wakes last, when everything it refers to exists.
-  waves.gameObject().SetActive(true);
+  // The director wakes last, when everything it refers to exists: play begins after the
+  // loadout and the opening, and the director with it.
+  BuildSceneLoader();
+  auto* gm = engine::Object::FindObjectOfType<game::GM>(true);
+  std::vector<GameObject*> play{&hud.gameObject(), GameObject::Find("panelControl"), &waves.gameObject()};
+  if (gm && !gm->stronghold.empty() && gm->stronghold.front().ClassGuns) play.push_back(gm->stronghold.front().ClassGuns.get());
+  if (auto* keys = engine::Object::FindObjectOfType<PlayerControls>(true)) play.push_back(&keys->gameObject());
+  if (gm) {
+    BuildBattleStart(*gm, play);
+  } else {
+    waves.gameObject().SetActive(true);
+  }
 }
 
 }  // namespace content

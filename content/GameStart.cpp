@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/BattleStart.h"
 #include "content/Scenes.h"
 #include "content/SoundLibrary.h"
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
 
 namespace content {
@@ -29,6 +31,7 @@ void WriteFirstStartSwitches() {
 bool StartGame(std::string_view scene, bool inBackground) {
   SoundLibrary::SetCacheDirectory(engine::Engine::Current().dataDirectory());
   WriteFirstStartSwitches();
+  BattleStart().loadInBackground = inBackground;
   RegisterScenes();
   const int index = engine::SceneManager::IndexOf(scene);
   if (index < 0) {
@@ -39,7 +42,7 @@ bool StartGame(std::string_view scene, bool inBackground) {
   engine::SceneManager::ProcessPendingLoad();
   if (index == 0) return true;
   if (inBackground) {
-    engine::SceneManager::LoadSceneAsync(index);
+    game::SceneLoader::Load(index);  // behind the menu's loading panel
   } else {
     engine::SceneManager::LoadScene(index);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/BattleScene.h"
+#include "content/BattleStart.h"
 #include "content/GunCatalog.h"
 #include "content/RewardPanels.h"
 #include "content/MenuShops.h"
@@ -169,21 +170,9 @@ engine::ui::Button& MenuButton(Transform& parent, std::string_view name, const B
   return *button;
 }
 
-// A bar that shows a share: a track and its fill; it takes no pointer.
+// The menu's bars, from the shared kit.
 engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
-  engine::ui::Image& track = ui::Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;  // fills from the right, as Persian reads
-  engine::ui::Image& fill = ui::Panel(track.transform(), "Fill", ui::kFill, fillColour);
-  fill.raycastTarget = false;
-  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
-  // The fill came after the slider was enabled: a change of value lays it out.
-  slider->SetValueWithoutNotify(1.f);
-  slider->SetValueWithoutNotify(0.f);
-  return *slider;
+  return ui::Bar(parent, name, box, fillColour);
 }
 
 engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& box, std::string_view text,
@@ -811,6 +800,7 @@ void BuildMenuScene() {
   for (GameObject* panel : {profile.root, guide.root}) panel->transform().SetAsLastSibling();
   ProfilePanel(s, profile);
   GuidePanel(s, guide);
+  BuildSceneLoader();
   Choosers(s, canvas);
   SettingsPanel(s, canvas);
   BuildMenuShops(m, s.sounds, canvas, s.closable);

@@ -271,7 +271,9 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   PositionButtons(gm);
   Display(gm, hud, controls);
 
-  auto* keys = eye.transform().parent()->gameObject().AddComponent<PlayerControls>();
+  // On an object of their own, so that the battle's start can hold them back until play.
+  GameObject& keysObject = GameObject::Create("PlayerControls", eye.transform().parent());
+  auto* keys = keysObject.AddComponent<PlayerControls>();
   keys->gm = &gm;
   keys->eye = &eye.transform();
   BuildAiming(gm, eye, hud);

@@ -6,6 +6,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace content::ui {
@@ -43,6 +44,22 @@ engine::ui::Text& Label(engine::Transform& parent, std::string_view name, const 
   label->alignment = alignment;
   label->color = color;
   return *label;
+}
+
+engine::ui::Slider& Bar(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
+  engine::ui::Image& track = Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
+  track.raycastTarget = false;
+  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
+  slider->interactable = false;
+  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
+  slider->direction = engine::ui::Slider::Direction::RightToLeft;
+  engine::ui::Image& fill = Panel(track.transform(), "Fill", kFill, fillColour);
+  fill.raycastTarget = false;
+  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
+  // The fill came after the slider was enabled: a change of value lays it out.
+  slider->SetValueWithoutNotify(1.f);
+  slider->SetValueWithoutNotify(0.f);
+  return *slider;
 }
 
 engine::GameObject& Button(engine::Transform& parent, std::string_view name, const Box& box, std::string_view label,

@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
+#include "game/battle/GameFlowManager.h"
+#include "game/battle/WeaponSelectionManager.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PlaneEnemy.h"
@@ -192,11 +194,49 @@ void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
   }
 }
 
+// The loadout like a player: the owned guns one tap at a time until the backpack is full, then
+// start; then Space through the opening scene. True until play has begun.
+bool AutoPlayer::BeforePlay() {
+  auto* flow = FindObjectOfType<game::GameFlowManager>();
+  if (!flow || flow->phase() == game::GameFlowManager::Phase::Playing) return false;
+  if (flow->phase() == game::GameFlowManager::Phase::Opening) {
+    if (skipOpening) Press(KeyCode::Space);
+    return true;
+  }
+  decide_ -= engine::Time::deltaTime();
+  if (decide_ > 0.f) return true;
+  decide_ = tapInterval;
+  game::WeaponSelectionManager* loadout = flow->weaponSelectionManager.get();
+  if (!loadout || !loadout->isActiveAndEnabled()) {
+    flow->PlayNow();  // nothing to choose from
+    return true;
+  }
+  if (static_cast<int>(loadout->selectedWeapons.size()) < loadout->GetMaxAllowedWeapons()) {
+    for (const std::string& name : loadout->purchasedWeapons) {
+      auto entry = loadout->purchasedWeaponUIObjects.find(name);
+      if (entry == loadout->purchasedWeaponUIObjects.end() || !entry->second) continue;
+      if (auto* button = entry->second->GetComponent<engine::ui::Button>()) {
+        button->onClick.Invoke();
+        return true;
+      }
+    }
+  }
+  if (loadout->selectedWeapons.empty()) {
+    flow->PlayNow();  // no gun can be tapped: play with what the battle has
+    return true;
+  }
+  if (engine::GameObject* start = engine::GameObject::Find("StartButton")) {
+    if (auto* button = start->GetComponent<engine::ui::Button>()) button->onClick.Invoke();
+  }
+  return true;
+}
+
 void AutoPlayer::Update() {
   if (tapped_ != KeyCode::None) {
     Hold(tapped_, false);
     tapped_ = KeyCode::None;
   }
+  if (BeforePlay()) return;
   if (!FindBattle()) return;
   if (engine::Time::timeScale() <= 0.f) return;
   decide_ -= engine::Time::deltaTime();

@@ -27,6 +27,8 @@ class AutoPlayer : public engine::Behaviour {
   float retargetInterval = 0.25f;  // seconds between searches for the nearest visible enemy
   float maxTurnPerSecond = 240.f;  // degrees, like a quick hand on a mouse
   float fireCone = 0.8f;           // degrees of aim error within which it fires
+  float tapInterval = 0.3f;        // seconds between its taps on the loadout
+  bool skipOpening = true;         // skips the opening scene, or watches it to its end
 
   // Makes a bot on its own lasting object.
   static AutoPlayer& Create();
@@ -35,6 +37,7 @@ class AutoPlayer : public engine::Behaviour {
 
  private:
   bool FindBattle();
+  bool BeforePlay();
   engine::GameObject* NearestVisible() const;
   bool Visible(engine::GameObject& target, glm::vec3 point) const;
   static bool Standing(engine::GameObject& target);

@@ -20,6 +20,7 @@
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/arsenal/Weapon.h"
 #include "game/audio/SoundManager.h"
+#include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
 
@@ -163,7 +164,7 @@ void GM::CheckEndGameCondition() {
   }
   if (PanelDead) PanelDead->SetActive(true);
   engine::Timer::After(*this, 5.f, [this] {
-    engine::SceneManager::LoadScene(engine::SceneManager::activeSceneIndex());
+    SceneLoader::Load(engine::SceneManager::activeSceneIndex());
     if (soundManager) soundManager->LoseSound();
   });
 }
@@ -175,7 +176,7 @@ void GM::ShowVictory() {
     if (soundManager) soundManager->VictorySound();
   });
   engine::Timer::After(*this, 10.f, [] {
-    engine::SceneManager::LoadSceneAsync(engine::SceneManager::activeSceneIndex() + 1);
+    SceneLoader::Load(engine::SceneManager::activeSceneIndex() + 1);
   });
 }
 
@@ -580,7 +581,7 @@ void GM::Resume_Game() {
 
 void GM::MainMenu() {
   engine::Time::SetTimeScale(1.f);
-  engine::SceneManager::LoadSceneAsync(0);
+  SceneLoader::Load(0);
 }
 
 }  // namespace game

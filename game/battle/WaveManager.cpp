@@ -1,5 +1,7 @@
 #include "game/battle/WaveManager.h"
 
+#include "game/battle/SceneLoader.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -390,7 +392,7 @@ engine::Routine WaveManager::FadeAndReload(bool resetProgress) {
     prefs.SetInt(saveKey, 1);
     prefs.Save();
   }
-  engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
+  SceneLoader::Load(engine::SceneManager::activeSceneIndex());
 }
 
 void WaveManager::ResetWave() {

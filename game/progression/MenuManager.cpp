@@ -1,5 +1,7 @@
 #include "game/progression/MenuManager.h"
 
+#include "game/battle/SceneLoader.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -432,6 +434,11 @@ void MenuManager::Open_Levels() {
 
 void MenuManager::Open_Scene(int NumScene) {
   engine::Log::Info("Opening scene {}", NumScene);
+  // The scene's loader shows the loading panel; without one the engine loads on its own.
+  if (auto* loader = FindObjectOfType<SceneLoader>(); loader && loader->isActiveAndEnabled()) {
+    loader->LoadScene(NumScene);
+    return;
+  }
   loading = engine::SceneManager::LoadSceneAsync(NumScene);
 }
 

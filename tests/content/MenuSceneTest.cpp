@@ -142,10 +142,8 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   menu->levels[3].levelBlocks->GetComponent<engine::ui::Button>()->onClick.Invoke();  // locked
   EXPECT_FALSE(menu->loading);
   menu->levels[0].levelBlocks->GetComponent<engine::ui::Button>()->onClick.Invoke();
-  const auto loading = menu->loading;  // the menu goes with its scene
-  ASSERT_TRUE(loading);
-  loading->WaitUntilPrepared();
-  world.Frame();
+  engine::GameObject* panel = engine::GameObject::Find("LoadingPanel");
+  ASSERT_NE(panel, nullptr);  // the menu's loader shows its panel
   world.Frame();
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "Battle");
 
