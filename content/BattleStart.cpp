@@ -71,7 +71,7 @@ std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
       return c;
     });
     texture->repeat = false;
-    return engine::ui::Sprite::Made(std::move(name), std::move(texture));
+    return engine::ui::Sprite::Drawn(std::move(name), std::move(texture));
   };
   static const auto grenade = made("made:grenade", {0.30f, 0.38f, 0.20f, 1.f}, 0);
   static const auto gas = made("made:gas", {0.75f, 0.72f, 0.20f, 1.f}, 0);

@@ -160,8 +160,16 @@ TEST_F(PlayerArsenalTest, AutoplayReachesTheFifthWaveFromAFreshProfile) {
 }
 
 TEST_F(PlayerArsenalTest, AutoplayShootsTheMachinesToo) {
-  world.Prefs().SetInt("LastWave", 8);  // light tanks, a landing boat and the aeroplane
+  world.Prefs().SetInt("LastWave", 8);
   Open();
+  // A wave of a light tank and the aeroplane, whatever the draw.
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  ASSERT_NE(waves, nullptr);
+  for (game::EnemySpawnInfo& row : waves->enemyTypes) {
+    const bool wanted = row.enemyName == "Light Tank" || row.enemyName == "Airplane";
+    row.spawnWeight = wanted ? 1.f : 0.f;
+    if (wanted) row.startWave = 0;
+  }
   content::AutoPlayer::Create();
   bool tankHit = false, planeHit = false;
   for (float t = 0.f; t < 240.f && !(tankHit && planeHit); t += 1.f / 30.f) {
