@@ -7,6 +7,7 @@ namespace content {
 void NameLayers() {
   engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
   engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
+  engine::LayerMask::SetLayerName(kTankLayer, "Tank");
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/GunCatalog.h"
 #include "content/Layers.h"
 #include "content/PlayerControls.h"
+#include "content/PlayerMunitions.h"
 #include "content/UiFactory.h"
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
@@ -294,6 +295,7 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   keys->pitch = eye.transform().localEulerAngles().x;
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
+  BuildMunitions(gm, eye, controls, *keys);
 }
 
 }  // namespace content
