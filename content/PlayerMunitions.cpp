@@ -70,6 +70,11 @@ game::CannonController& Launcher(GameObject& object, Transform& from, const engi
   launcher->ShotPoint = &shot.transform();
   launcher->BlastPower = power;
   launcher->rotationSpeed = 0.f;  // hands are turned with the view
+  if (auto* weapon = object.GetComponent<Weapon>()) {
+    weapon->ShootinCannon = [ref = engine::Ref<game::CannonController>(*launcher)] {
+      if (ref) ref->ShootinCannon();
+    };
+  }
   return *launcher;
 }
 
@@ -78,14 +83,12 @@ void FieldCannon(game::GM& gm) {
   Weapon* cannon = gm.stronghold[2].ClassGuns->GetComponentInChildren<Weapon>(true);
   if (!cannon || !cannon->raycastStartSpot) return;
   GameObject& object = cannon->gameObject();
+  // The ball leaves a little above the barrel's line, so that a level view reaches the beach.
   game::CannonController& launcher =
-      Launcher(object, *cannon->raycastStartSpot, models::CannonBall(), 42.f, {90.f, 0.f, 0.f});
+      Launcher(object, *cannon->raycastStartSpot, models::CannonBall(), 42.f, {82.f, 0.f, 0.f});
   launcher.rotationSpeed = 30.f;
   launcher.ExplotionCannon = &templates::GunBlast();
   // The battle display's ring shows the cannon's reload already.
-  cannon->ShootinCannon = [ref = engine::Ref<game::CannonController>(launcher)] {
-    if (ref) ref->ShootinCannon();
-  };
   auto* line = object.AddComponent<engine::ui::LineRenderer>();
   line->startColor = {1.f, 0.86f, 0.35f, 0.9f};
   line->endColor = {1.f, 0.5f, 0.2f, 0.35f};
