@@ -15,6 +15,7 @@
 #include "content/MachineShowcase.h"
 #include "content/SandboxScene.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/MunitionsStage.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
@@ -65,6 +66,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
+  --stage NAME         stage the munitions in the battle: cannon, blast or gas
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --help               this text
@@ -81,6 +83,7 @@ struct Options {
   bool vsync = true;
   bool captureMouse = false;
   bool autoplay = false;
+  std::string stage;
   std::string exportSounds;
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
@@ -185,6 +188,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.vsync = false;
     } else if (arg == "--capture-mouse") {
       options.captureMouse = true;
+    } else if (arg == "--stage" && i + 1 < argc) {
+      options.stage = argv[++i];
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else {
@@ -368,10 +373,12 @@ int main(int argc, char** argv) {
   // from run to run, so it loads at once.
   if (!OpenGame(options.scene, renderer && options.screenshot.empty())) return 2;
   if (options.autoplay) content::AutoPlayer::Create();
+  if (!options.stage.empty()) content::MunitionsStage::Create(options.stage);
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
   if (!OpenGame(options.scene)) return 2;
   if (options.autoplay) content::AutoPlayer::Create();
+  if (!options.stage.empty()) content::MunitionsStage::Create(options.stage);
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
   return RunHeadless(engine, options);

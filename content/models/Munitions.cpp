@@ -104,7 +104,7 @@ const engine::Template& Blast() {
   static const engine::Template blast{"Blast", [](GameObject& root) {
     // Upright whatever the ball's turn when it burst.
     root.transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    models::Explosion(root.transform(), 1.f).SetActive(true);
+    models::Explosion(root.transform(), 1.4f).SetActive(true);
     static const auto scorch = Paint({0.16f, 0.13f, 0.1f, 1.f}, "Crater");
     static const auto disc = Mesh::Cylinder(1.6f, 0.04f, 20);
     visuals::Solid("Crater", disc, scorch, {0.f, 0.03f, 0.f}, &root.transform());
