@@ -153,4 +153,35 @@ TEST_F(MunitionsSceneTest, ACannonBallDestroysATank) {
   EXPECT_TRUE(enemy->isDead);
 }
 
+TEST_F(MunitionsSceneTest, AnAirStrikeCalledFromTheBackpackBombsTheBeachAndKillsThoseInItsZone) {
+  Open();
+  auto* waves = Object::FindObjectOfType<game::WaveManager>();
+  game::PlayerDataManager& profile = *game::PlayerDataManager::instance;
+  profile.AddAirstrikes(1);
+  std::vector<game::Enemy*> soldiers;
+  for (int i = 0; i < 3000 && soldiers.empty(); ++i) {
+    world.Frame(1.f / 30.f);
+    for (const auto& e : waves->activeEnemies) {
+      if (auto* s = e ? e->GetComponent<game::Enemy>() : nullptr; s && !s->isDead && e->activeInHierarchy()) soldiers.push_back(s);
+    }
+  }
+  ASSERT_FALSE(soldiers.empty());
+  const int strikes = profile.GetAirstrikeCount();
+  Tap(KeyCode::Alpha9);
+  world.Advance(1.1f);
+  ASSERT_TRUE(pack->AirstrikeItemObject->activeSelf());
+  Tap(KeyCode::Mouse0);
+  EXPECT_EQ(profile.GetAirstrikeCount(), strikes - 1);
+  engine::GameObject* strike = engine::GameObject::Find("Airstrike(Clone)");
+  ASSERT_NE(strike, nullptr);
+  engine::Ref<game::Enemy> target(*soldiers[0]);
+  // Hold the soldier on the beach inside the strike's zone until it opens.
+  for (int i = 0; i < 150; ++i) {
+    target->GetComponent<engine::NavMeshAgent>()->Warp({0.f, 0.f, 40.f});
+    world.Frame(1.f / 30.f);
+  }
+  EXPECT_TRUE(strike->transform().GetChild(0)->gameObject().activeSelf()) << "the bombs went off";
+  EXPECT_TRUE(target->isDead);
+}
+
 }  // namespace

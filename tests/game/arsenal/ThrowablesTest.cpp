@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -289,6 +291,30 @@ TEST(BulletProjectileLifeTest, GoesAfterItsLifetimeWhenItMeetsNothing) {
   EXPECT_TRUE(kept);
   world.Advance(0.1f);
   EXPECT_FALSE(kept);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HandThrowMotionTest, SpacePushesTheHandForwardAndUpAndItComesBackExactly) {
+  engine::testing::TestWorld world{6};
+  engine::GameObject& hand = engine::GameObject::Create("Hand", nullptr, false);
+  hand.transform().SetLocalPosition({0.1f, -0.2f, 0.3f});
+  auto* motion = hand.AddComponent<game::HandThrowMotion>();
+  hand.SetActive(true);
+  const glm::vec3 rest = hand.transform().localPosition();
+  world.Frame();
+  engine::Input::system().SetKey(engine::KeyCode::Space, true);
+  world.Frame(1.f / 240.f);
+  engine::Input::system().SetKey(engine::KeyCode::Space, false);
+  world.Advance(0.12f, 1.f / 240.f);
+  // Out in 1/8 s to 0.3 ahead and 0.15 up.
+  EXPECT_NEAR(hand.transform().localPosition().z - rest.z, 0.3f, 0.02f);
+  EXPECT_NEAR(hand.transform().localPosition().y - rest.y, 0.15f, 0.01f);
+  world.Advance(0.1f, 1.f / 240.f);
+  EXPECT_EQ(hand.transform().localPosition(), rest);
+  EXPECT_FALSE(motion->throwRoutine);
 }
 
 }  // namespace
