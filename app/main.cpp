@@ -66,7 +66,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
-  --stage NAME         stage the munitions in the battle: cannon, blast or gas
+  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --help               this text

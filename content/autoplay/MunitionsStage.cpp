@@ -15,6 +15,7 @@
 #include "engine/ui/LineRenderer.h"
 #include "game/battle/GM.h"
 #include "game/enemies/Enemy.h"
+#include "game/profile/PlayerDataManager.h"
 
 namespace content {
 
@@ -48,6 +49,20 @@ engine::Routine MunitionsStage::Run() {
                           line->positions.back().x, line->positions.back().y, line->positions.back().z);
       }
     }
+    co_return;
+  }
+  if (stage == "airstrike") {
+    if (auto* profile = game::PlayerDataManager::instance.get(); profile && profile->GetAirstrikeCount() < 1) {
+      profile->AddAirstrikes(1);
+    }
+    co_await engine::Wait(0.5f);
+    for (engine::KeyCode key : {engine::KeyCode::Alpha9, engine::KeyCode::Mouse0}) {
+      engine::Input::system().SetKey(key, true);
+      co_await engine::NextFrame();
+      engine::Input::system().SetKey(key, false);
+      co_await engine::Wait(1.2f);
+    }
+    engine::Log::Info("Stage: the air strike called at frame {}", engine::Time::frameCount());
     co_return;
   }
   // The first soldiers ashore, held together on the beach.
