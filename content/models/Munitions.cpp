@@ -89,8 +89,9 @@ void Munition(GameObject& root, float radius, const std::shared_ptr<Mesh>& mesh,
 
 }  // namespace
 
-void DriftingCloud::OnEnable() {
-  // The cloud stays on after the grenade that carried it is gone.
+void DriftingCloud::Start() {
+  // The cloud stays on after the grenade that carried it is gone. Leaving the parent here
+  // rather than while the parent is switching it on keeps the hierarchy still during that.
   if (transform().parent()) transform().SetParent(nullptr, true);
   transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   Destroy(gameObject(), lifetime);

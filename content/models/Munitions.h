@@ -25,7 +25,7 @@ class DriftingCloud : public engine::Behaviour {
   glm::vec3 wind{0.6f, 0.f, -0.4f};
   float lifetime = 9.f;
 
-  void OnEnable() override;
+  void Start() override;
   void Update() override;
 };
 

@@ -7,6 +7,7 @@
 #include "content/GameStart.h"
 #include "content/PlayerControls.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "content/models/Munitions.h"
 #include "content/templates/MachineTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -182,6 +183,34 @@ TEST_F(MunitionsSceneTest, AnAirStrikeCalledFromTheBackpackBombsTheBeachAndKills
   }
   EXPECT_TRUE(strike->transform().GetChild(0)->gameObject().activeSelf()) << "the bombs went off";
   EXPECT_TRUE(target->isDead);
+}
+
+TEST_F(MunitionsSceneTest, TheGasCloudOutlivesItsGrenadeAndWearsDownThoseInside) {
+  Open();
+  auto* waves = Object::FindObjectOfType<game::WaveManager>();
+  game::Enemy* soldier = nullptr;
+  for (int i = 0; i < 3000 && !soldier; ++i) {
+    world.Frame(1.f / 30.f);
+    for (const auto& e : waves->activeEnemies) {
+      if (auto* s = e ? e->GetComponent<game::Enemy>() : nullptr; s && !s->isDead && e->activeInHierarchy()) soldier = s;
+    }
+  }
+  ASSERT_NE(soldier, nullptr);
+  const glm::vec3 at{0.f, 0.f, 30.f};
+  Object::Instantiate(content::models::GasGrenade(), at + glm::vec3(0.f, 1.f, 0.f), {1.f, 0.f, 0.f, 0.f});
+  engine::Ref<game::Enemy> held(*soldier);
+  const float before = soldier->health;
+  for (int i = 0; i < 90 && held; ++i) {
+    held->GetComponent<engine::NavMeshAgent>()->Warp(at + glm::vec3(1.f, 0.f, 0.f));
+    world.Frame(1.f / 30.f);
+  }
+  ASSERT_TRUE(held);
+  EXPECT_LT(held->health, before - 30.f) << "ten every half second in the cloud";
+  EXPECT_TRUE(held->isInGas);
+  EXPECT_EQ(Object::FindObjectOfType<game::BulletCannon>(), nullptr) << "the grenade is gone";
+  engine::GameObject* cloud = engine::GameObject::Find("GasCloud");
+  ASSERT_NE(cloud, nullptr) << "the cloud stays";
+  EXPECT_EQ(cloud->tag, "Gas");
 }
 
 }  // namespace
