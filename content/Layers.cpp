@@ -8,6 +8,7 @@ void NameLayers() {
   engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
   engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
   engine::LayerMask::SetLayerName(kTankLayer, "Tank");
+  engine::LayerMask::SetLayerName(kArcFloorLayer, "ArcFloor");
 }
 
 }  // namespace content

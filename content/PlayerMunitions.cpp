@@ -10,7 +10,9 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TouchButton.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -97,8 +99,17 @@ void FieldCannon(game::GM& gm) {
   auto* preview = object.AddComponent<game::DrawProjection>();
   preview->cannonController = &launcher;
   preview->lineRenderer = line;
-  // Ends on the enemy or the water; the sand hides what would run on under it.
-  preview->CollidableLayers = (1 << kEnemyLayer) | (1 << kTankLayer) | (1 << 4);
+  // Ends on the enemy, the water or just under the sand. The preview's 2 m sphere would meet
+  // the ground at the muzzle already, so it looks for a floor of its own 2.5 m down instead.
+  GameObject& floor = GameObject::Create("ArcFloor", nullptr, false);
+  floor.layer = kArcFloorLayer;
+  floor.transform().SetPosition({0.f, -3.f, 40.f});
+  auto* slab = floor.AddComponent<engine::BoxCollider>();
+  slab->isTrigger = true;  // no obstacle in the navigation bake either
+  slab->size = {400.f, 1.f, 400.f};
+  for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kArcFloorLayer, layer);
+  floor.SetActive(true);
+  preview->CollidableLayers = (1 << kEnemyLayer) | (1 << kTankLayer) | (1 << 4) | (1 << kArcFloorLayer);
 }
 
 // An item in hand at the first position, raised into view when the backpack shows it.
