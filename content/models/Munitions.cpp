@@ -5,6 +5,7 @@
 #include "content/SoundLibrary.h"
 #include "content/Visuals.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -35,9 +36,11 @@ const std::shared_ptr<Material>& Iron() {
   return m;
 }
 
-// The sound of the burst plays when the payload comes on.
+// The sound of the burst plays when the payload comes on, unless the effects are off (a ball
+// mutes its payload itself; the strike's bombs are muted here).
 void BurstSound(GameObject& payload) {
   auto* sound = payload.AddComponent<engine::AudioSource>();
+  sound->mute = engine::Prefs::Current().GetInt("Effect", 0) == 0;
   sound->clip = SoundLibrary::Get("explosion");
   sound->spatialBlend = 1.f;
   sound->minDistance = 15.f;
