@@ -21,6 +21,7 @@
 #include "content/SandboxScene.h"
 #include "content/BattleStart.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/MunitionsStage.h"
 #include "content/kit/FigureScene.h"
 #include "content/SoundLibrary.h"
 #include "content/GameStart.h"
@@ -82,6 +83,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
+  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one
@@ -108,6 +110,7 @@ struct Options {
   bool loadout = false;
   bool watchOpening = false;
   bool backgroundLoad = false;
+  std::string stage;
   std::string exportSounds;
   std::string scene;  // empty: the menu in a window, the battle headless
   std::optional<std::pair<int, int>> composeWaves;
@@ -238,6 +241,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       options.vsync = false;
     } else if (arg == "--capture-mouse") {
       options.captureMouse = true;
+    } else if (arg == "--stage" && i + 1 < argc) {
+      options.stage = argv[++i];
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--click") {
@@ -482,10 +487,12 @@ int main(int argc, char** argv) {
   // from run to run, so it loads at once.
   if (!OpenGame(options.scene, renderer && (options.screenshot.empty() || options.backgroundLoad))) return 2;
   if (options.autoplay) content::AutoPlayer::Create().skipOpening = !options.watchOpening;
+  if (!options.stage.empty()) content::MunitionsStage::Create(options.stage);
   if (renderer) return RunWindowed(engine, *window, *renderer, options);
 #else
   if (!OpenGame(options.scene)) return 2;
   if (options.autoplay) content::AutoPlayer::Create().skipOpening = !options.watchOpening;
+  if (!options.stage.empty()) content::MunitionsStage::Create(options.stage);
   if (!options.headless) engine::Log::Warning("This build has no window; running headless");
 #endif
   return RunHeadless(engine, options);

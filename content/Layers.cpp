@@ -7,6 +7,8 @@ namespace content {
 void NameLayers() {
   engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
   engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
+  engine::LayerMask::SetLayerName(kTankLayer, "Tank");
+  engine::LayerMask::SetLayerName(kArcFloorLayer, "ArcFloor");
 }
 
 }  // namespace content

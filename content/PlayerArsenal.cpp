@@ -6,6 +6,7 @@
 #include "content/GunCatalog.h"
 #include "content/Layers.h"
 #include "content/PlayerControls.h"
+#include "content/PlayerMunitions.h"
 #include "content/UiFactory.h"
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
@@ -284,6 +285,7 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   }
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
+  BuildMunitions(gm, eye, controls, *keys);
 }
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include "engine/core/Timer.h"
 #include "content/AimingSetup.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/arsenal/BackpackController.h"
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/Weapon.h"
@@ -24,6 +26,7 @@ int Stock(const game::Weapon& item) {
 }  // namespace
 
 void PlayerControls::Start() {
+  if (backpack) return;  // the backpack puts its items away itself
   for (engine::Ref<game::Weapon>* item : {&medkit, &ammoBox}) {
     if (!*item) continue;
     (*item)->BackToGun = [this] { BackToGun(); };
@@ -37,10 +40,17 @@ void PlayerControls::Start() {
 }
 
 bool PlayerControls::ItemInHand() const {
+  if (backpack) return backpack->CloseButton && backpack->CloseButton->gameObject().activeSelf();
   return (medkit && medkit->gameObject().activeSelf()) || (ammoBox && ammoBox->gameObject().activeSelf());
 }
 
 bool PlayerControls::TakeOut(game::Weapon& item) {
+  if (backpack) {
+    if (!gm || gm->GetIndexStrongleHold != 0 || ItemInHand() || Stock(item) <= 0) return false;
+    const bool medical = item.Features == game::FeaturesWeapon::Medkit;
+    Choose(medical ? backpack->medkitButton : backpack->ammoPackButton);
+    return true;
+  }
   if (!gm || gm->GetIndexStrongleHold != 0 || ItemInHand() || Stock(item) <= 0) return false;
   for (game::Guns& gun : gm->Gun) {
     if (gun.GunObject) gun.GunObject->SetActive(false);
@@ -51,7 +61,15 @@ bool PlayerControls::TakeOut(game::Weapon& item) {
   return true;
 }
 
+void PlayerControls::Choose(const engine::Ref<engine::ui::Button>& button) {
+  if (button && gm && gm->GetIndexStrongleHold == 0 && !ItemInHand()) button->onClick.Invoke();
+}
+
 void PlayerControls::BackToGun() {
+  if (backpack) {
+    if (ItemInHand()) backpack->BackToGun();
+    return;
+  }
   if (!ItemInHand()) return;
   if (medkit) medkit->gameObject().SetActive(false);
   if (ammoBox) ammoBox->gameObject().SetActive(false);
@@ -85,6 +103,11 @@ void PlayerControls::Update() {
   }
   if (Input::GetKeyDown(KeyCode::Alpha5) && medkit) TakeOut(*medkit);
   if (Input::GetKeyDown(KeyCode::Alpha6) && ammoBox) TakeOut(*ammoBox);
+  if (backpack) {
+    if (Input::GetKeyDown(KeyCode::Alpha7)) Choose(backpack->grenadeButton);
+    if (Input::GetKeyDown(KeyCode::Alpha8)) Choose(backpack->mustardGasButton);
+    if (Input::GetKeyDown(KeyCode::Alpha9)) Choose(backpack->bombButton);
+  }
 }
 
 void PlayerControls::LateUpdate() { FollowAiming(); }

@@ -5,19 +5,25 @@
 #include "engine/core/Ref.h"
 
 namespace game {
+class BackpackController;
 class GM;
 class GunLerpRotation;
 class MouseRotator;
 class Weapon;
 }  // namespace game
 
+namespace engine::ui {
+class Button;
+}
+
 namespace content {
 
 // The battle's keys on the desktop, beside the on-screen controls: Q (or the wheel, outside the
 // scope) changes gun, 1 to 4 move between positions, Escape pauses and resumes, C or Ctrl
-// crouches, Z (or the wheel) steps the sniper scope's zoom, 5 takes out the medical kit and 6
-// the ammunition box (until the backpack comes). It also keeps the view's zoom sensitivity in
-// step with aiming down the sights, whichever control started it.
+// crouches, Z (or the wheel) steps the sniper scope's zoom, 5 to 9 take out the backpack's items
+// (the medical kit, the ammunition box, the hand grenade, the gas grenade, the air strike). It
+// also keeps the view's zoom sensitivity in step with aiming down the sights, whichever control
+// started it.
 class PlayerControls : public engine::Behaviour {
  public:
   engine::Ref<game::GM> gm;
@@ -26,6 +32,7 @@ class PlayerControls : public engine::Behaviour {
   engine::Ref<game::Weapon> ammoBox;
   engine::Ref<game::MouseRotator> view;
   engine::Ref<engine::GameObject> settingsPanel;  // Escape there goes back to the pause panel
+  engine::Ref<game::BackpackController> backpack;
 
   void Start() override;
   void Update() override;
@@ -43,6 +50,7 @@ class PlayerControls : public engine::Behaviour {
 
  private:
   void FollowAiming();
+  void Choose(const engine::Ref<engine::ui::Button>& button);
 };
 
 }  // namespace content

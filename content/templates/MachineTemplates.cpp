@@ -58,7 +58,7 @@ struct TankStats {
 
 void BuildTank(GameObject& root, const TankLook& look, const TankStats& stats, bool boss) {
   root.tag = "Enemy";
-  root.layer = kEnemyLayer;
+  root.layer = kTankLayer;
   auto* hull = root.AddComponent<engine::BoxCollider>();
   hull->size = look.hull;
   hull->center = {0.f, look.hull.y * 0.5f, 0.f};

@@ -13,6 +13,11 @@
 
 namespace engine {
 namespace {
+
+// Frame times are floats summed into a double clock, so a wait of whole frames can land a hair
+// short of its due time; without this slack it would run a frame late, and chained waits drift.
+constexpr double kDueSlack = 1e-4;
+
 Engine* g_current = nullptr;
 }
 
@@ -252,7 +257,7 @@ void Engine::RequestDestroy(Object* target, float delaySeconds) {
 
 void Engine::ProcessDestroys() {
   for (auto& d : delayedDestroys_) {
-    if (d.token->alive && d.due <= time_.time) {
+    if (d.token->alive && d.due <= time_.time + kDueSlack) {
       RequestDestroy(d.target, 0.f);
       d.token.reset();
     }
@@ -443,8 +448,8 @@ bool Engine::RoutineReady(const RoutineEntry& entry) const {
   switch (s.kind) {
     case Kind::None:
     case Kind::NextFrame: return true;
-    case Kind::GameTime: return time_.time + 1e-9 >= s.resumeAt;
-    case Kind::RealTime: return time_.unscaledTime + 1e-9 >= s.resumeAt;
+    case Kind::GameTime: return time_.time + kDueSlack >= s.resumeAt;
+    case Kind::RealTime: return time_.unscaledTime + kDueSlack >= s.resumeAt;
     case Kind::Until: return s.predicate && s.predicate();
     case Kind::While: return !s.predicate || !s.predicate();
   }
@@ -498,7 +503,7 @@ void Engine::CancelTimer(uint64_t id) {
 void Engine::RunTimers() {
   std::vector<TimerEntry> due;
   for (auto& t : timers_) {
-    if (t.callback && t.due <= time_.time + 1e-9) {
+    if (t.callback && t.due <= time_.time + kDueSlack) {
       due.push_back(std::move(t));
       t.callback = nullptr;
     }

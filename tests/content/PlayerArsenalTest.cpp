@@ -109,6 +109,7 @@ TEST_F(PlayerArsenalTest, MedicalKitFromTheStockRevivesAFallenPosition) {
   gm->TackDamageStrongHold(10000, 3);
   ASSERT_FALSE(gm->stronghold[3].Alive);
   Tap(KeyCode::Alpha5);
+  world.Advance(1.1f);  // the backpack brings the hand up a second later
   ASSERT_TRUE(gm->currentActiveWeapon);
   EXPECT_EQ(gm->currentActiveWeapon->Features, game::FeaturesWeapon::Medkit);
   EXPECT_EQ(gm->ammoCapacity->text, "1");
