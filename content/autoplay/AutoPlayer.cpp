@@ -163,6 +163,8 @@ void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
     Press(KeyCode::Alpha5);
     return;
   }
+  // An item chosen from the backpack takes a moment to come up: stay for it.
+  if (controls_->ItemInHand()) return;
   if (at == 0 && dry) {
     const bool another = std::count_if(gm_->Gun.begin(), gm_->Gun.end(), [&](const game::Guns& g) {
                            if (!g.Purchased || !g.GunObject) return false;
@@ -178,7 +180,7 @@ void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
       return;
     }
   }
-  // The machine gun holds the beach best; the field gun waits for its launcher.
+  // The machine gun holds the beach best; the bot does not lay the field gun.
   const bool useless = weapon.Features == FeaturesWeapon::cannon || dry || (at != 1 && alive(1));
   if (useless && !gm_->isChangingGun) {
     for (int i : {1, 0, 3}) {

@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/LineRenderer.h"
+#include "game/arsenal/MouseRotator.h"
 #include "game/battle/GM.h"
 #include "game/enemies/Enemy.h"
 #include "game/profile/PlayerDataManager.h"
@@ -36,8 +37,7 @@ engine::Routine MunitionsStage::Run() {
   if (stage == "cannon") {
     co_await engine::Wait(0.5f);
     gm->ChangePlaceFromButton(2);
-    keys->pitch = -4.f;
-    keys->yaw = 12.f;
+    if (keys->view) keys->view->targetAngles = keys->view->followAngles = {4.f, 12.f, 0.f};  // a little up and right
     co_await engine::Wait(2.f);
     engine::Input::system().SetKey(engine::KeyCode::Mouse0, true);
     co_await engine::NextFrame();

@@ -23,6 +23,7 @@
 #include "game/arsenal/BulletCannon.h"
 #include "game/arsenal/DrawProjection.h"
 #include "game/arsenal/Weapon.h"
+#include "game/arsenal/MouseRotator.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
@@ -142,7 +143,9 @@ TEST_F(MunitionsSceneTest, ACannonBallDestroysATank) {
   auto* enemy = tank.GetComponent<game::TankEnemy>();
   ASSERT_NE(enemy, nullptr);
   // Lift the barrel a little, as a gunner lobs at a tank down the beach.
-  Object::FindObjectOfType<content::PlayerControls>()->pitch = -6.f;
+  game::MouseRotator* view = Object::FindObjectOfType<content::PlayerControls>()->view.get();
+  ASSERT_NE(view, nullptr);
+  view->targetAngles = view->followAngles = {6.f, 0.f, 0.f};
   world.Advance(0.5f);
   const glm::vec3 at = Landing(*launcher, 1.3f);
   ASSERT_GT(at.z, 20.f);

@@ -193,7 +193,7 @@ TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
   game::PlayerDataManager::instance->AddMedkit(1);
   gm->TackDamageStrongHold(100000, 3);
   content::AutoPlayer::Create();
-  world.Advance(2.f);
+  world.Advance(3.f);  // the backpack brings the kit up a second after it is chosen
   EXPECT_TRUE(gm->stronghold[3].Alive) << "the kit revived the sniper's position";
   EXPECT_EQ(game::PlayerDataManager::instance->GetMedkitCount(), 0);
 
@@ -204,7 +204,7 @@ TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
   world.Advance(11.f);
   const int at = gm->GetIndexStrongleHold;
   EXPECT_TRUE(gm->stronghold[static_cast<size_t>(at)].Alive);
-  EXPECT_NE(at, 2) << "not left at the field gun, which has no launcher yet";
+  EXPECT_NE(at, 2) << "not left at the field gun, which the bot does not lay";
 }
 
 }  // namespace
