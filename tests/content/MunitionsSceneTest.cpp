@@ -153,8 +153,10 @@ TEST_F(MunitionsSceneTest, ACannonBallDestroysATank) {
   world.Frame();
   Tap(KeyCode::Mouse0);
   EXPECT_FALSE(launcher->canShoot) << "fired";
+  engine::Ref<game::TankEnemy> hit(enemy);
   world.Advance(3.f);
-  EXPECT_TRUE(enemy->isDead);
+  // A wreck, or already cleared away after its death.
+  EXPECT_TRUE(!hit || hit->isDead);
 }
 
 TEST_F(MunitionsSceneTest, AnAirStrikeCalledFromTheBackpackBombsTheBeachAndKillsThoseInItsZone) {
