@@ -8,6 +8,7 @@
 #include "content/GunCatalog.h"
 #include "content/RewardPanels.h"
 #include "content/MenuShops.h"
+#include "content/MenuStyle.h"
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
@@ -49,21 +50,11 @@ using engine::Transform;
 using engine::text::Shape;
 using engine::ui::TextAnchor;
 using ui::Box;
+using namespace style;
 
-// Period colours: dark walnut panels, parchment text, brass, field olive and a muted red.
-constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.92f};
-constexpr glm::vec4 kStrip{0.07f, 0.06f, 0.045f, 0.85f};
-constexpr glm::vec4 kRow{0.20f, 0.17f, 0.12f, 0.85f};
-constexpr glm::vec4 kParchment{0.95f, 0.90f, 0.78f, 1.f};
-constexpr glm::vec4 kBrass{0.93f, 0.76f, 0.36f, 1.f};
-constexpr glm::vec4 kOlive{0.33f, 0.38f, 0.20f, 1.f};
-constexpr glm::vec4 kKhaki{0.46f, 0.40f, 0.25f, 1.f};
-constexpr glm::vec4 kRed{0.62f, 0.16f, 0.12f, 1.f};
+// The over-screen panels: a solid window on a dimmed screen.
 constexpr glm::vec4 kModalWindow{0.12f, 0.10f, 0.07f, 1.f};
 constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
-
-// Sound indices of the menu's interface sounds.
-enum Sfx { kClick = 0, kBack = 1, kOpen = 2, kError = 3, kChime = 6 };
 
 // The camera sways slowly along the shore so the coast behind the menu is never still.
 class MenuCameraDrift : public engine::Behaviour {
@@ -86,11 +77,7 @@ struct Scene {
   std::vector<engine::Ref<GameObject>> closable;  // panels the back key closes, topmost last
 
   std::function<void()> Sound(int index, std::function<void()> then = {}) {
-    engine::Ref<game::SoundManager> s = sounds;
-    return [s, index, then] {
-      if (s) s->UI_SFX(index);
-      if (then) then();
-    };
+    return WithSound(sounds, index, std::move(then));
   }
   // Calls a hub operation if the hub is still there.
   std::function<void()> Hub(void (game::MenuManager::*op)()) {
@@ -154,45 +141,6 @@ void Backdrop() {
 }
 
 // --- Widgets --------------------------------------------------------------------------------
-
-engine::ui::Button& MenuButton(Transform& parent, std::string_view name, const Box& box, std::string_view label,
-                               glm::vec4 colour, std::function<void()> onClick, int fontSize = 40) {
-  if (!onClick) onClick = [] {};  // wired later, or not at all
-  GameObject& go = ui::Button(parent, name, box, label, colour, std::move(onClick));
-  auto* button = go.GetComponent<engine::ui::Button>();
-  button->colors.pressedColor = {0.70f, 0.66f, 0.58f, 1.f};
-  button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
-  auto* text = go.transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
-  text->fontSize = fontSize;
-  text->color = kParchment;
-  text->raycastTarget = false;
-  return *button;
-}
-
-// A bar that shows a share: a track and its fill; it takes no pointer.
-engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
-  engine::ui::Image& track = ui::Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;  // fills from the right, as Persian reads
-  engine::ui::Image& fill = ui::Panel(track.transform(), "Fill", ui::kFill, fillColour);
-  fill.raycastTarget = false;
-  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
-  // The fill came after the slider was enabled: a change of value lays it out.
-  slider->SetValueWithoutNotify(1.f);
-  slider->SetValueWithoutNotify(0.f);
-  return *slider;
-}
-
-engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& box, std::string_view text,
-                          int fontSize, TextAnchor anchor = TextAnchor::MiddleRight, glm::vec4 colour = kParchment) {
-  engine::ui::Text& label = ui::Label(parent, name, box, text, fontSize, anchor, colour);
-  label.raycastTarget = false;
-  label.rightToLeft = true;
-  return label;
-}
 
 // A switch with its caption on the right.
 engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const Box& box, std::string_view caption,
@@ -349,7 +297,7 @@ void Header(Scene& s, Transform& canvas, const Modal& profile) {
   ui::Panel(w, "LevelBadge", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, kOlive).raycastTarget = false;
   m.playerLevelMenu = &Caption(w, "Level", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, "1", 46,
                                TextAnchor::MiddleCenter, kBrass);
-  m.SliderProgress = &Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kBrass);
+  m.SliderProgress = &ui::Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kBrass);
   m.SliderProgress->SetMaxValue(100.f);
 
   // The purse, on the left: coins, gold and stars.
@@ -443,7 +391,7 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
       &MenuButton(t, "Claim", {{0.f, 0.f}, {0.f, 0.f}, {90.f, 34.f}, {150.f, 56.f}}, "دریافت", kOlive, {}, 30);
   slot.progress = &Caption(t, "Progress", {{0.f, 0.f}, {0.f, 0.f}, {235.f, 34.f}, {120.f, 44.f}}, "", 28,
                            TextAnchor::MiddleCenter, kParchment);
-  slot.bar = &Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
+  slot.bar = &ui::Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
   // The hub wires the claim itself; the scene adds the chime and the note that it was paid.
   engine::Ref<GameObject> note(&toast);
   slot.claim->onClick.AddListener(s.Sound(kChime, [note] {

@@ -15,7 +15,8 @@
 
 namespace engine::ui {
 class ScrollRect;
-}
+class Slider;
+}  // namespace engine::ui
 
 // Small builders for the interface of the scenes: each makes one element with its rectangle.
 namespace content::ui {
@@ -40,6 +41,9 @@ engine::ui::Text& Label(engine::Transform& parent, std::string_view name, const 
                         glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
 engine::GameObject& Button(engine::Transform& parent, std::string_view name, const Box& box, std::string_view label,
                            glm::vec4 color, std::function<void()> onClick);
+// A bar that shows a share: a track and its fill, filling from the right as Persian reads; it
+// takes no pointer.
+engine::ui::Slider& Bar(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour);
 
 // A scrolling list (shop items, missions): a view in the panel's colour that hides what lies
 // outside it, and a content that grows with its rows, one under the other from the top (or
