@@ -68,8 +68,10 @@ class MenuSceneTest : public ::testing::Test {
 };
 
 TEST_F(MenuSceneTest, ANewPlayerRegistersWalkingTheMenuWithTheKeyboard) {
+  world.Prefs().SetInt("Sniper_Level", 3);  // left by an earlier player who never registered
   Open();
   ASSERT_TRUE(menu->Panel_NamePlayer->activeSelf());
+  EXPECT_EQ(world.Prefs().GetInt("Sniper_Level", -1), 1);
   EXPECT_FLOAT_EQ(menu->Panel_NamePlayer->GetComponent<engine::ui::CanvasGroup>()->alpha, 1.f);
   EXPECT_EQ(world.Prefs().GetInt("Music", 0), 1);
   EXPECT_EQ(world.Prefs().GetInt("Effect", 0), 1);
