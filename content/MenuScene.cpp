@@ -20,11 +20,13 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -33,6 +35,8 @@
 #include "game/interface/DisableTimer.h"
 #include "game/interface/FPSDisplayManager.h"
 #include "game/interface/FocusNavigator.h"
+#include "game/interface/SlideController.h"
+#include "game/interface/TextureMover.h"
 #include "game/interface/UIAnimator.h"
 #include "game/progression/AchievementTracker.h"
 #include "game/progression/GuidebookManager.h"
@@ -132,6 +136,20 @@ void Backdrop() {
   plane.transform().SetPosition({35.f, 28.f, 120.f});
   plane.transform().SetEulerAngles({0.f, 250.f, 8.f});
   visuals::Aeroplane(plane.transform());
+
+  // High clouds drifting slowly in from the sea.
+  auto clouds = std::make_shared<engine::Material>();
+  clouds->name = "Clouds";
+  clouds->mainTexture = engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+    const float n = engine::Texture::TileableNoise(uv, 5, 5, 11);
+    return glm::vec4(1.f, 1.f, 1.f, 0.8f * engine::math::Clamp01((n - 0.48f) * 3.5f));
+  });
+  clouds->mainTextureScale = {3.f, 2.f};
+  clouds->transparent = true;
+  clouds->unlit = true;
+  GameObject& sky = visuals::Solid("Clouds", engine::Mesh::Plane(700.f, 420.f), clouds, {0.f, 42.f, 200.f});
+  sky.transform().SetEulerAngles({180.f, 0.f, 0.f});  // its face turned down, to the shore
+  sky.AddComponent<game::TextureMover>()->speed = {0.006f, -0.002f};
 
   GameObject& camera = GameObject::Create("Main Camera");
   camera.tag = "MainCamera";
@@ -325,11 +343,12 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
       .rightToLeft = false;
   Caption(column, "Subtitle", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -140.f}, {500.f, 60.f}}, "دفاع از ساحل", 40,
           TextAnchor::MiddleCenter, kParchment);
-  float y = -240.f;
+  // Seven commands under the title and the record: they fill the column to its foot.
+  float y = -292.f;
   auto add = [&](std::string_view name, std::string_view label, glm::vec4 colour, std::function<void()> click) {
     engine::ui::Button& b =
-        MenuButton(column, name, {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {440.f, 92.f}}, label, colour, std::move(click));
-    y -= 108.f;
+        MenuButton(column, name, {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {440.f, 84.f}}, label, colour, std::move(click));
+    y -= 96.f;
     return &b;
   };
   add("Start", "شروع نبرد", kOlive, s.Sound(kOpen, s.Hub(&game::MenuManager::StartBtn)));
@@ -350,13 +369,14 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
   add("Exit", "خروج", kRed, s.Sound(kBack, s.Hub(&game::MenuManager::ExitGameButton)));
 
   // The next wave and the score so far, under the title.
-  GameObject& info = ui::Element(column, "Record", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, {460.f, 60.f}});
-  Caption(info.transform(), "WaveWord", {{0.5f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-70.f, 0.f}}, "موج بعدی:", 32);
-  m.WaveCount = &Caption(info.transform(), "WaveCount", {{0.5f, 0.f}, {1.f, 1.f}, {-10.f, 0.f}, {-140.f, 0.f}}, "1",
-                         34, TextAnchor::MiddleLeft, kBrass);
-  Caption(info.transform(), "ScoreWord", {{0.f, 0.f}, {0.5f, 1.f}, {0.f, 0.f}, {-70.f, 0.f}}, "امتیاز:", 32);
-  m.ScoreWave = &Caption(info.transform(), "ScoreWave", {{0.f, 0.f}, {0.5f, 1.f}, {-10.f, 0.f}, {-150.f, 0.f}}, "0", 34,
-                         TextAnchor::MiddleLeft, kBrass);
+  // Read from the right: each word with its number just to its left.
+  GameObject& info = ui::Element(column, "Record", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -208.f}, {480.f, 56.f}});
+  Transform& r = info.transform();
+  const auto at = [](float right, float width) { return Box{{1.f, 0.f}, {1.f, 1.f}, {-right - width / 2.f, 0.f}, {width, 0.f}}; };
+  Caption(r, "WaveWord", at(10.f, 170.f), "موج بعدی:", 32);
+  m.WaveCount = &Caption(r, "WaveCount", at(180.f, 70.f), "1", 34, TextAnchor::MiddleRight, kBrass);
+  Caption(r, "ScoreWord", at(260.f, 100.f), "امتیاز:", 32);
+  m.ScoreWave = &Caption(r, "ScoreWave", at(360.f, 120.f), "0", 34, TextAnchor::MiddleRight, kBrass);
   info.transform().SetAsFirstSibling();
 }
 
@@ -639,7 +659,7 @@ void GuidePanel(Scene& s, const Modal& modal) {
                32);
   }
   engine::ui::Image& detail =
-      ui::Panel(w, "Detail", {{0.f, 0.5f}, {0.f, 0.5f}, {330.f, -60.f}, {560.f, 600.f}}, kRow);
+      ui::Panel(w, "Detail", {{0.f, 0.5f}, {0.f, 0.5f}, {330.f, -40.f}, {560.f, 560.f}}, kRow);
   guide->detailPanel = &detail.gameObject();
   guide->detailImage = &ui::Panel(detail.transform(), "Picture", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -130.f}, {480.f, 200.f}},
                                   kKhaki);
@@ -647,6 +667,32 @@ void GuidePanel(Scene& s, const Modal& modal) {
                                44, TextAnchor::MiddleCenter, kBrass);
   guide->detailText = &Caption(detail.transform(), "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, -150.f}, {-60.f, -340.f}}, "",
                                32, TextAnchor::UpperRight);
+
+  // Tips along the foot of the guide, paging by themselves; the arrow turns to the next.
+  engine::ui::Image& strip =
+      ui::Panel(w, "Tips", {{0.f, 0.f}, {1.f, 0.f}, {-115.f, 62.f}, {-570.f, 76.f}}, kRow);
+  strip.raycastTarget = false;
+  strip.gameObject().AddComponent<engine::ui::RectMask2D>();
+  const float page = 1700.f - 570.f;
+  GameObject& row = ui::Element(strip.transform(), "Row", {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}});
+  const std::array<const char*, 4> tips{
+      "نکته: تیر به سر دشمن دو برابر آسیب می زند.",
+      "نکته: وقتی مسلسل داغ می شود، چند لحظه شلیک نکنید.",
+      "نکته: هر روز سه ماموریت تازه؛ جایزه را فراموش نکنید.",
+      "نکته: نیروهای خودی را در فروشگاه ارتقا دهید تا بهتر بجنگند.",
+  };
+  for (size_t i = 0; i < tips.size(); ++i) {
+    Caption(row.transform(), "Tip", {{0.f, 0.f}, {0.f, 1.f}, {page * (static_cast<float>(i) + 0.5f), 0.f}, {page, 0.f}},
+            tips[i], 32, TextAnchor::MiddleCenter);
+  }
+  auto* slides = strip.gameObject().AddComponent<game::SlideController>();
+  slides->content = row.GetComponent<engine::ui::RectTransform>();
+  engine::Ref<game::SlideController> slidesRef(slides);
+  MenuButton(w, "NextTip", {{0.f, 0.f}, {0.f, 0.f}, {100.f, 62.f}, {120.f, 76.f}}, "بعدی", kOlive,
+             s.Sound(kClick, [slidesRef] {
+               if (slidesRef) slidesRef->SwipeToNext();
+             }),
+             32);
 }
 
 void ProfilePanel(Scene& s, const Modal& modal) {

@@ -157,7 +157,7 @@ engine::ui::Image& ShopPanel(Transform& canvas, std::string_view name, bool seeT
 
 void CloseButton(Transform& panel, engine::Ref<game::SoundManager> sounds) {
   engine::Ref<GameObject> self(&panel.gameObject());
-  MenuButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -60.f}, {200.f, 80.f}}, "بازگشت", kRed,
+  MenuButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -55.f}, {200.f, 70.f}}, "بازگشت", kRed,
              WithSound(sounds, kBack, [self] {
                if (self) self->SetActive(false);
              }),
@@ -190,7 +190,8 @@ GameObject& ShopCamera(std::string_view name, glm::vec3 at, glm::vec3 lookAt) {
 
 std::vector<engine::Ref<GameObject>> MenuColumns() {
   std::vector<engine::Ref<GameObject>> columns;
-  for (const char* path : {"Menu/Missions Slot", "Menu/Achievements Slot", "Menu/Commands Slot"}) {
+  for (const char* path : {"Menu/Missions Slot", "Menu/Achievements Slot", "Menu/Commands Slot", "Menu/DailyReward",
+                           "Menu/LuckyDraw", "Menu/LuckyWheel", "Menu/Leaderboard"}) {
     if (GameObject* column = GameObject::Find(path)) columns.push_back(column);
   }
   return columns;
@@ -216,7 +217,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   screen->camera = &camera;
 
   // The stand beside the model: name, bars, the price and the action.
-  engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -390.f}, {720.f, 720.f}}, kWindow);
+  engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -430.f}, {720.f, 660.f}}, kWindow);
   Transform& c = column.transform();
   Caption(c, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "اسلحه خانه", 50, TextAnchor::MiddleRight,
           kBrass);
@@ -279,7 +280,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
                                             if (hub) hub->SelectGun(index);
                                           }));
     Transform& k = card.transform();
-    engine::ui::Text& title = ui::Label(k, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -40.f}, {-20.f, 60.f}}, name, 24,
+    engine::ui::Text& title = ui::Label(k, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -32.f}, {-16.f, 50.f}}, name, 22,
                                         TextAnchor::MiddleCenter, kParchment);
     title.raycastTarget = false;
     Caption(k, "LevelWord", {{0.5f, 0.f}, {0.5f, 0.f}, {40.f, 40.f}, {100.f, 50.f}}, "سطح", 28,
@@ -289,7 +290,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
     entry.DisplayLevel->raycastTarget = false;
     engine::ui::Image& lock = ui::Panel(k, "Lock", ui::kFill, kLocked);
     lock.raycastTarget = false;
-    Caption(lock.transform(), "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -5.f}, {200.f, 50.f}}, "قفل", 34,
+    Caption(lock.transform(), "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 8.f}, {200.f, 40.f}}, "قفل", 32,
             TextAnchor::MiddleCenter, kRed);
     entry.Lucked = &lock;
     m.gunStore.push_back(entry);
@@ -338,7 +339,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   panel.gameObject().AddComponent<ShopScreen>()->hidden = MenuColumns();
   auto* shop = panel.gameObject().AddComponent<game::ShopManagerAdavat>();
 
-  engine::ui::Image& window = ui::Panel(p, "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1640.f, 860.f}}, kWindow);
+  engine::ui::Image& window = ui::Panel(p, "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {1640.f, 840.f}}, kWindow);
   Transform& w = window.transform();
   Caption(w, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -55.f}, {-80.f, 80.f}}, "تجهیزات جنگی", 52, TextAnchor::MiddleRight,
           kBrass);

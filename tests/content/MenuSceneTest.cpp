@@ -18,6 +18,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interface/FocusNavigator.h"
+#include "game/interface/SlideController.h"
+#include "game/interface/TextureMover.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/MissionManager.h"
@@ -157,6 +159,31 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->Panel_NamePlayer->activeSelf());
   EXPECT_EQ(engine::Object::FindObjectsOfType<game::PlayerDataManager>().size(), 1u);
+}
+
+TEST_F(MenuSceneTest, TheGuidesTipsPageByThemselvesAndByTheArrowAndTheCloudsDrift) {
+  world.Prefs().SetInt("PlayerID", 333333);
+  world.Prefs().SetString("PlayerName", "Sara");
+  Open();
+  auto* clouds = engine::Object::FindObjectOfType<game::TextureMover>();
+  ASSERT_NE(clouds, nullptr);
+  ASSERT_TRUE(clouds->material);
+  const glm::vec2 drifted = clouds->material->mainTextureOffset;
+  world.Advance(2.f);
+  EXPECT_GT(glm::length(clouds->material->mainTextureOffset - drifted), 0.f);
+
+  Click(NamedButton("Guide"));
+  auto* tips = engine::Object::FindObjectOfType<game::SlideController>();
+  ASSERT_NE(tips, nullptr);
+  world.Frame();
+  EXPECT_EQ(tips->totalButtons, 4);
+  const float page = tips->buttonWidth;
+  EXPECT_GT(page, 0.f);
+  world.Advance(7.f);  // one page, eased into place
+  EXPECT_EQ(tips->currentIndex, 1);
+  EXPECT_NEAR(tips->content->anchoredPosition().x, -page, 1.f);
+  Click(NamedButton("NextTip"));
+  EXPECT_EQ(tips->currentIndex, 2);
 }
 
 TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
