@@ -256,10 +256,14 @@ void RewardButtons(Scene& s, Transform& canvas) {
   };
   // A row under the two lists, read from the right.
   float x = 1210.f;
+  std::vector<GameObject*> panels;
   for (const Entry& entry : entries) {
     GameObject& root = DimBackdrop(s, canvas, std::string(entry.name) + "Panel");
+    panels.push_back(&root);
     GameObject& holder = ui::Element(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 520.f}});
     PopIn(holder);
+    // A solid back, so the lists behind do not show through the panel.
+    ui::Panel(holder.transform(), "Back", ui::kFill, kModalWindow);
     entry.build(holder.transform(), refresh);
     CloseButton(s, holder.transform(), root, {{0.f, 0.f}, {0.f, 0.f}, {85.f, -45.f}, {170.f, 70.f}}, refresh);
     engine::Ref<GameObject> panel(&root);
@@ -270,6 +274,8 @@ void RewardButtons(Scene& s, Transform& canvas) {
                34);
     x -= 340.f;
   }
+  // Over the row of buttons, which must not show (or take a press) through an open panel.
+  for (GameObject* panel : panels) panel->transform().SetAsLastSibling();
 }
 
 // A group that slides in from `offset` and fades in each time it is shown.

@@ -216,6 +216,24 @@ TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
+TEST_F(MenuSceneTest, AnOpenRewardPanelKeepsThePointerAndTheFocusInside) {
+  world.Prefs().SetInt("PlayerID", 222222);
+  world.Prefs().SetString("PlayerName", "Reza");
+  Open();
+  for (const char* name : {"DailyReward", "LuckyDraw", "LuckyWheel", "Leaderboard"}) {
+    Click(NamedButton(name));
+    world.Advance(0.5f);
+    GameObject* panel = GameObject::Find(std::string(name) + "Panel");
+    ASSERT_NE(panel, nullptr) << name;
+    ASSERT_TRUE(panel->activeSelf()) << name;
+    const auto reachable = game::FocusNavigator::Reachable();
+    ASSERT_FALSE(reachable.empty()) << name;
+    for (auto* control : reachable) EXPECT_TRUE(Inside(*control, *panel)) << name << ": " << control->gameObject().name;
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(panel->activeSelf()) << name;
+  }
+}
+
 TEST_F(MenuSceneTest, TheMainScreenFitsFromSmallWindowsToFourKAndPhones) {
   world.Prefs().SetInt("PlayerID", 222222);
   world.Prefs().SetString("PlayerName", "Reza");
