@@ -513,7 +513,7 @@ void Choosers(Scene& s, Transform& canvas) {
     const float x = 450.f - 300.f * static_cast<float>(i);  // the first chapter on the right
     engine::ui::Button& b = MenuButton(*chapters.window, "Chapter",
                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -40.f}, {260.f, 300.f}},
-                                       std::to_string(i + 1) + " " + Shape("فصل"), kOlive, {}, 40);
+                                       "فصل " + std::to_string(i + 1), kOlive, {}, 40);  // shaped by the label
     Caption(b.transform(), "Place", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {0.f, 60.f}}, names[i], 32,
             TextAnchor::MiddleCenter, kBrass);
     // Every chapter is fought on the coast for now.

@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interface/FocusNavigator.h"
@@ -140,6 +141,8 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   // Start, the first chapter, the first level: the battle loads through the loader.
   Click(NamedButton("Start"));
   world.Advance(0.5f);
+  // Shaped once: the chapter's word on the right, its number on the left.
+  EXPECT_EQ(menu->Chapters[1]->GetComponentInChildren<engine::ui::Text>()->text, engine::text::Shape("فصل 2"));
   Click(*menu->Chapters[0]->GetComponent<engine::ui::Button>());
   ASSERT_TRUE(menu->PanelLevels->activeSelf());
   world.Advance(0.5f);
