@@ -51,7 +51,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-using engine::text::Shape;
 using engine::ui::TextAnchor;
 using ui::Box;
 using namespace style;
