@@ -140,8 +140,11 @@ GameObject& GunModel(Transform& parent, std::string_view gunName) {
 
 GameObject& AllyModel(Transform& parent, std::string_view friendType) {
   GameObject& root = GameObject::Create(std::string(friendType) + " Model", &parent);
-  visuals::SoldierFigure(root.transform(), visuals::Side::Defender);
-  if (friendType == "Cannon") FieldGun(root.transform());
+  GameObject& figure = visuals::SoldierFigure(root.transform(), visuals::Side::Defender);
+  if (friendType == "Cannon") {
+    FieldGun(root.transform());
+    figure.transform().SetLocalPosition({-0.7f, 0.f, 0.f});  // beside the gun's shield, not in front of it
+  }
   if (friendType == "MachineGunner") {
     GameObject& mg = GameObject::Create("Gun", &root.transform());
     mg.transform().SetLocalPosition({0.45f, 0.9f, -0.35f});

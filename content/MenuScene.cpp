@@ -9,6 +9,7 @@
 #include "content/GunCatalog.h"
 #include "content/RewardPanels.h"
 #include "content/MenuShops.h"
+#include "content/MenuStyle.h"
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
@@ -20,11 +21,13 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Shape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -33,6 +36,8 @@
 #include "game/interface/DisableTimer.h"
 #include "game/interface/FPSDisplayManager.h"
 #include "game/interface/FocusNavigator.h"
+#include "game/interface/SlideController.h"
+#include "game/interface/TextureMover.h"
 #include "game/interface/UIAnimator.h"
 #include "game/progression/AchievementTracker.h"
 #include "game/progression/GuidebookManager.h"
@@ -47,24 +52,13 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-using engine::text::Shape;
 using engine::ui::TextAnchor;
 using ui::Box;
+using namespace style;
 
-// Period colours: dark walnut panels, parchment text, brass, field olive and a muted red.
-constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.92f};
-constexpr glm::vec4 kStrip{0.07f, 0.06f, 0.045f, 0.85f};
-constexpr glm::vec4 kRow{0.20f, 0.17f, 0.12f, 0.85f};
-constexpr glm::vec4 kParchment{0.95f, 0.90f, 0.78f, 1.f};
-constexpr glm::vec4 kBrass{0.93f, 0.76f, 0.36f, 1.f};
-constexpr glm::vec4 kOlive{0.33f, 0.38f, 0.20f, 1.f};
-constexpr glm::vec4 kKhaki{0.46f, 0.40f, 0.25f, 1.f};
-constexpr glm::vec4 kRed{0.62f, 0.16f, 0.12f, 1.f};
+// The over-screen panels: a solid window on a dimmed screen.
 constexpr glm::vec4 kModalWindow{0.12f, 0.10f, 0.07f, 1.f};
 constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
-
-// Sound indices of the menu's interface sounds.
-enum Sfx { kClick = 0, kBack = 1, kOpen = 2, kError = 3, kChime = 6 };
 
 // The camera sways slowly along the shore so the coast behind the menu is never still.
 class MenuCameraDrift : public engine::Behaviour {
@@ -87,11 +81,7 @@ struct Scene {
   std::vector<engine::Ref<GameObject>> closable;  // panels the back key closes, topmost last
 
   std::function<void()> Sound(int index, std::function<void()> then = {}) {
-    engine::Ref<game::SoundManager> s = sounds;
-    return [s, index, then] {
-      if (s) s->UI_SFX(index);
-      if (then) then();
-    };
+    return WithSound(sounds, index, std::move(then));
   }
   // Calls a hub operation if the hub is still there.
   std::function<void()> Hub(void (game::MenuManager::*op)()) {
@@ -147,6 +137,20 @@ void Backdrop() {
   plane.transform().SetEulerAngles({0.f, 250.f, 8.f});
   visuals::Aeroplane(plane.transform());
 
+  // High clouds drifting slowly in from the sea.
+  auto clouds = std::make_shared<engine::Material>();
+  clouds->name = "Clouds";
+  clouds->mainTexture = engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+    const float n = engine::Texture::TileableNoise(uv, 5, 5, 11);
+    return glm::vec4(1.f, 1.f, 1.f, 0.8f * engine::math::Clamp01((n - 0.48f) * 3.5f));
+  });
+  clouds->mainTextureScale = {3.f, 2.f};
+  clouds->transparent = true;
+  clouds->unlit = true;
+  GameObject& sky = visuals::Solid("Clouds", engine::Mesh::Plane(700.f, 420.f), clouds, {0.f, 42.f, 200.f});
+  sky.transform().SetEulerAngles({180.f, 0.f, 0.f});  // its face turned down, to the shore
+  sky.AddComponent<game::TextureMover>()->speed = {0.006f, -0.002f};
+
   GameObject& camera = GameObject::Create("Main Camera");
   camera.tag = "MainCamera";
   camera.AddComponent<engine::Camera>()->fieldOfView = 50.f;
@@ -155,33 +159,6 @@ void Backdrop() {
 }
 
 // --- Widgets --------------------------------------------------------------------------------
-
-engine::ui::Button& MenuButton(Transform& parent, std::string_view name, const Box& box, std::string_view label,
-                               glm::vec4 colour, std::function<void()> onClick, int fontSize = 40) {
-  if (!onClick) onClick = [] {};  // wired later, or not at all
-  GameObject& go = ui::Button(parent, name, box, label, colour, std::move(onClick));
-  auto* button = go.GetComponent<engine::ui::Button>();
-  button->colors.pressedColor = {0.70f, 0.66f, 0.58f, 1.f};
-  button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
-  auto* text = go.transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
-  text->fontSize = fontSize;
-  text->color = kParchment;
-  text->raycastTarget = false;
-  return *button;
-}
-
-// The menu's bars, from the shared kit.
-engine::ui::Slider& Bar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
-  return ui::Bar(parent, name, box, fillColour);
-}
-
-engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& box, std::string_view text,
-                          int fontSize, TextAnchor anchor = TextAnchor::MiddleRight, glm::vec4 colour = kParchment) {
-  engine::ui::Text& label = ui::Label(parent, name, box, text, fontSize, anchor, colour);
-  label.raycastTarget = false;
-  label.rightToLeft = true;
-  return label;
-}
 
 // A switch with its caption on the right.
 engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const Box& box, std::string_view caption,
@@ -279,10 +256,14 @@ void RewardButtons(Scene& s, Transform& canvas) {
   };
   // A row under the two lists, read from the right.
   float x = 1210.f;
+  std::vector<GameObject*> panels;
   for (const Entry& entry : entries) {
     GameObject& root = DimBackdrop(s, canvas, std::string(entry.name) + "Panel");
+    panels.push_back(&root);
     GameObject& holder = ui::Element(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 520.f}});
     PopIn(holder);
+    // A solid back, so the lists behind do not show through the panel.
+    ui::Panel(holder.transform(), "Back", ui::kFill, kModalWindow);
     entry.build(holder.transform(), refresh);
     CloseButton(s, holder.transform(), root, {{0.f, 0.f}, {0.f, 0.f}, {85.f, -45.f}, {170.f, 70.f}}, refresh);
     engine::Ref<GameObject> panel(&root);
@@ -293,6 +274,8 @@ void RewardButtons(Scene& s, Transform& canvas) {
                34);
     x -= 340.f;
   }
+  // Over the row of buttons, which must not show (or take a press) through an open panel.
+  for (GameObject* panel : panels) panel->transform().SetAsLastSibling();
 }
 
 // A group that slides in from `offset` and fades in each time it is shown.
@@ -338,7 +321,7 @@ void Header(Scene& s, Transform& canvas, const Modal& profile) {
   ui::Panel(w, "LevelBadge", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, kOlive).raycastTarget = false;
   m.playerLevelMenu = &Caption(w, "Level", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, "1", 46,
                                TextAnchor::MiddleCenter, kBrass);
-  m.SliderProgress = &Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kBrass);
+  m.SliderProgress = &ui::Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kBrass);
   m.SliderProgress->SetMaxValue(100.f);
 
   // The purse, on the left: coins, gold and stars.
@@ -366,11 +349,12 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
       .rightToLeft = false;
   Caption(column, "Subtitle", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -140.f}, {500.f, 60.f}}, "دفاع از ساحل", 40,
           TextAnchor::MiddleCenter, kParchment);
-  float y = -240.f;
+  // Seven commands under the title and the record: they fill the column to its foot.
+  float y = -292.f;
   auto add = [&](std::string_view name, std::string_view label, glm::vec4 colour, std::function<void()> click) {
     engine::ui::Button& b =
-        MenuButton(column, name, {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {440.f, 92.f}}, label, colour, std::move(click));
-    y -= 108.f;
+        MenuButton(column, name, {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {440.f, 84.f}}, label, colour, std::move(click));
+    y -= 96.f;
     return &b;
   };
   add("Start", "شروع نبرد", kOlive, s.Sound(kOpen, s.Hub(&game::MenuManager::StartBtn)));
@@ -391,13 +375,14 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
   add("Exit", "خروج", kRed, s.Sound(kBack, s.Hub(&game::MenuManager::ExitGameButton)));
 
   // The next wave and the score so far, under the title.
-  GameObject& info = ui::Element(column, "Record", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, {460.f, 60.f}});
-  Caption(info.transform(), "WaveWord", {{0.5f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-70.f, 0.f}}, "موج بعدی:", 32);
-  m.WaveCount = &Caption(info.transform(), "WaveCount", {{0.5f, 0.f}, {1.f, 1.f}, {-10.f, 0.f}, {-140.f, 0.f}}, "1",
-                         34, TextAnchor::MiddleLeft, kBrass);
-  Caption(info.transform(), "ScoreWord", {{0.f, 0.f}, {0.5f, 1.f}, {0.f, 0.f}, {-70.f, 0.f}}, "امتیاز:", 32);
-  m.ScoreWave = &Caption(info.transform(), "ScoreWave", {{0.f, 0.f}, {0.5f, 1.f}, {-10.f, 0.f}, {-150.f, 0.f}}, "0", 34,
-                         TextAnchor::MiddleLeft, kBrass);
+  // Read from the right: each word with its number just to its left.
+  GameObject& info = ui::Element(column, "Record", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -208.f}, {480.f, 56.f}});
+  Transform& r = info.transform();
+  const auto at = [](float right, float width) { return Box{{1.f, 0.f}, {1.f, 1.f}, {-right - width / 2.f, 0.f}, {width, 0.f}}; };
+  Caption(r, "WaveWord", at(10.f, 170.f), "موج بعدی:", 32);
+  m.WaveCount = &Caption(r, "WaveCount", at(180.f, 70.f), "1", 34, TextAnchor::MiddleRight, kBrass);
+  Caption(r, "ScoreWord", at(260.f, 100.f), "امتیاز:", 32);
+  m.ScoreWave = &Caption(r, "ScoreWave", at(360.f, 120.f), "0", 34, TextAnchor::MiddleRight, kBrass);
   info.transform().SetAsFirstSibling();
 }
 
@@ -432,7 +417,7 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
       &MenuButton(t, "Claim", {{0.f, 0.f}, {0.f, 0.f}, {90.f, 34.f}, {150.f, 56.f}}, "دریافت", kOlive, {}, 30);
   slot.progress = &Caption(t, "Progress", {{0.f, 0.f}, {0.f, 0.f}, {235.f, 34.f}, {120.f, 44.f}}, "", 28,
                            TextAnchor::MiddleCenter, kParchment);
-  slot.bar = &Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
+  slot.bar = &ui::Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
   // The hub wires the claim itself; the scene adds the chime and the note that it was paid.
   engine::Ref<GameObject> note(&toast);
   slot.claim->onClick.AddListener(s.Sound(kChime, [note] {
@@ -528,7 +513,7 @@ void Choosers(Scene& s, Transform& canvas) {
     const float x = 450.f - 300.f * static_cast<float>(i);  // the first chapter on the right
     engine::ui::Button& b = MenuButton(*chapters.window, "Chapter",
                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -40.f}, {260.f, 300.f}},
-                                       std::to_string(i + 1) + " " + Shape("فصل"), kOlive, {}, 40);
+                                       "فصل " + std::to_string(i + 1), kOlive, {}, 40);  // shaped by the label
     Caption(b.transform(), "Place", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {0.f, 60.f}}, names[i], 32,
             TextAnchor::MiddleCenter, kBrass);
     // Every chapter is fought on the coast for now.
@@ -680,7 +665,7 @@ void GuidePanel(Scene& s, const Modal& modal) {
                32);
   }
   engine::ui::Image& detail =
-      ui::Panel(w, "Detail", {{0.f, 0.5f}, {0.f, 0.5f}, {330.f, -60.f}, {560.f, 600.f}}, kRow);
+      ui::Panel(w, "Detail", {{0.f, 0.5f}, {0.f, 0.5f}, {330.f, -40.f}, {560.f, 560.f}}, kRow);
   guide->detailPanel = &detail.gameObject();
   guide->detailImage = &ui::Panel(detail.transform(), "Picture", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -130.f}, {480.f, 200.f}},
                                   kKhaki);
@@ -688,6 +673,32 @@ void GuidePanel(Scene& s, const Modal& modal) {
                                44, TextAnchor::MiddleCenter, kBrass);
   guide->detailText = &Caption(detail.transform(), "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, -150.f}, {-60.f, -340.f}}, "",
                                32, TextAnchor::UpperRight);
+
+  // Tips along the foot of the guide, paging by themselves; the arrow turns to the next.
+  engine::ui::Image& strip =
+      ui::Panel(w, "Tips", {{0.f, 0.f}, {1.f, 0.f}, {-115.f, 62.f}, {-570.f, 76.f}}, kRow);
+  strip.raycastTarget = false;
+  strip.gameObject().AddComponent<engine::ui::RectMask2D>();
+  const float page = 1700.f - 570.f;
+  GameObject& row = ui::Element(strip.transform(), "Row", {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}});
+  const std::array<const char*, 4> tips{
+      "نکته: تیر به سر دشمن دو برابر آسیب می زند.",
+      "نکته: وقتی مسلسل داغ می شود، چند لحظه شلیک نکنید.",
+      "نکته: هر روز سه ماموریت تازه؛ جایزه را فراموش نکنید.",
+      "نکته: نیروهای خودی را در فروشگاه ارتقا دهید تا بهتر بجنگند.",
+  };
+  for (size_t i = 0; i < tips.size(); ++i) {
+    Caption(row.transform(), "Tip", {{0.f, 0.f}, {0.f, 1.f}, {page * (static_cast<float>(i) + 0.5f), 0.f}, {page, 0.f}},
+            tips[i], 32, TextAnchor::MiddleCenter);
+  }
+  auto* slides = strip.gameObject().AddComponent<game::SlideController>();
+  slides->content = row.GetComponent<engine::ui::RectTransform>();
+  engine::Ref<game::SlideController> slidesRef(slides);
+  MenuButton(w, "NextTip", {{0.f, 0.f}, {0.f, 0.f}, {100.f, 62.f}, {120.f, 76.f}}, "بعدی", kOlive,
+             s.Sound(kClick, [slidesRef] {
+               if (slidesRef) slidesRef->SwipeToNext();
+             }),
+             32);
 }
 
 void ProfilePanel(Scene& s, const Modal& modal) {

@@ -7,6 +7,7 @@
 
 #include "content/AllyCatalog.h"
 #include "content/GunModels.h"
+#include "content/MenuStyle.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
 #include "engine/render/Material.h"
@@ -36,19 +37,9 @@ using engine::Transform;
 using engine::text::Shape;
 using engine::ui::TextAnchor;
 using ui::Box;
+using namespace style;
 
-// The menu's colours: walnut panels, parchment text, brass, olive, khaki and a muted red.
-constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.94f};
-constexpr glm::vec4 kRow{0.20f, 0.17f, 0.12f, 0.9f};
-constexpr glm::vec4 kParchment{0.95f, 0.90f, 0.78f, 1.f};
-constexpr glm::vec4 kBrass{0.93f, 0.76f, 0.36f, 1.f};
-constexpr glm::vec4 kGold{1.f, 0.86f, 0.2f, 1.f};
-constexpr glm::vec4 kOlive{0.33f, 0.38f, 0.20f, 1.f};
-constexpr glm::vec4 kKhaki{0.46f, 0.40f, 0.25f, 1.f};
-constexpr glm::vec4 kRed{0.62f, 0.16f, 0.12f, 1.f};
 constexpr glm::vec4 kLocked{0.05f, 0.04f, 0.03f, 0.72f};
-
-enum Sfx { kClick = 0, kBack = 1, kOpen = 2 };
 
 // Where the shops' benches stand, well below the coast, each in a walnut room of its own.
 constexpr glm::vec3 kArmoryBench{0.f, -60.f, 0.f};
@@ -115,46 +106,10 @@ void ShowWith(GameObject& host, GameObject& leader, GameObject& follower) {
   link->follower = &follower;
 }
 
-std::function<void()> WithSound(engine::Ref<game::SoundManager> sounds, int index, std::function<void()> then = {}) {
-  return [sounds, index, then] {
-    if (sounds) sounds->UI_SFX(index);
-    if (then) then();
-  };
-}
-
-engine::ui::Text& Caption(Transform& parent, std::string_view name, const Box& box, std::string_view text,
-                          int fontSize, TextAnchor anchor = TextAnchor::MiddleRight, glm::vec4 colour = kParchment) {
-  engine::ui::Text& label = ui::Label(parent, name, box, text, fontSize, anchor, colour);
-  label.raycastTarget = false;
-  label.rightToLeft = true;
-  return label;
-}
-
-engine::ui::Button& ShopButton(Transform& parent, std::string_view name, const Box& box, std::string_view label,
-                               glm::vec4 colour, std::function<void()> onClick = {}, int fontSize = 38) {
-  GameObject& go = ui::Button(parent, name, box, label, colour, onClick ? std::move(onClick) : [] {});
-  auto* button = go.GetComponent<engine::ui::Button>();
-  button->colors.pressedColor = {0.70f, 0.66f, 0.58f, 1.f};
-  button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
-  auto* text = go.transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
-  text->fontSize = fontSize;
-  text->color = kParchment;
-  text->raycastTarget = false;
-  return *button;
-}
-
-engine::ui::Slider& StatBar(Transform& parent, std::string_view name, const Box& box, glm::vec4 fill, float maximum) {
-  engine::ui::Image& track = ui::Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;
-  engine::ui::Image& bar = ui::Panel(track.transform(), "Fill", ui::kFill, fill);
-  bar.raycastTarget = false;
-  slider->fillRect = bar.gameObject().GetComponent<engine::ui::RectTransform>();
-  slider->SetMaxValue(maximum);
-  return *slider;
+engine::ui::Slider& StatBar(Transform& parent, std::string_view name, const Box& box, float maximum) {
+  engine::ui::Slider& bar = ui::Bar(parent, name, box, kOlive);
+  bar.SetMaxValue(maximum);
+  return bar;
 }
 
 // A purchase kept: a stamp pops up over the panel and goes by itself.
@@ -202,7 +157,7 @@ engine::ui::Image& ShopPanel(Transform& canvas, std::string_view name, bool seeT
 
 void CloseButton(Transform& panel, engine::Ref<game::SoundManager> sounds) {
   engine::Ref<GameObject> self(&panel.gameObject());
-  ShopButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -60.f}, {200.f, 80.f}}, "بازگشت", kRed,
+  MenuButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -55.f}, {200.f, 70.f}}, "بازگشت", kRed,
              WithSound(sounds, kBack, [self] {
                if (self) self->SetActive(false);
              }),
@@ -235,7 +190,8 @@ GameObject& ShopCamera(std::string_view name, glm::vec3 at, glm::vec3 lookAt) {
 
 std::vector<engine::Ref<GameObject>> MenuColumns() {
   std::vector<engine::Ref<GameObject>> columns;
-  for (const char* path : {"Menu/Missions Slot", "Menu/Achievements Slot", "Menu/Commands Slot"}) {
+  for (const char* path : {"Menu/Missions Slot", "Menu/Achievements Slot", "Menu/Commands Slot", "Menu/DailyReward",
+                           "Menu/LuckyDraw", "Menu/LuckyWheel", "Menu/Leaderboard"}) {
     if (GameObject* column = GameObject::Find(path)) columns.push_back(column);
   }
   return columns;
@@ -261,7 +217,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   screen->camera = &camera;
 
   // The stand beside the model: name, bars, the price and the action.
-  engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -390.f}, {720.f, 720.f}}, kWindow);
+  engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -430.f}, {720.f, 660.f}}, kWindow);
   Transform& c = column.transform();
   Caption(c, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "اسلحه خانه", 50, TextAnchor::MiddleRight,
           kBrass);
@@ -274,7 +230,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
     const float y = -210.f - 80.f * static_cast<float>(i);
     Caption(c, "StatName", {{1.f, 1.f}, {1.f, 1.f}, {-130.f, y}, {220.f, 50.f}}, stats[i].first, 34);
     m.sliders_Params_Gun[i] =
-        &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-140.f, y}, {-340.f, 26.f}}, kOlive, stats[i].second);
+        &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-140.f, y}, {-340.f, 26.f}}, stats[i].second);
   }
   m.NextLeveGunShow = &Caption(c, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {-60.f, 50.f}}, "", 34,
                                TextAnchor::MiddleCenter, kBrass);
@@ -284,10 +240,10 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
       if (hub) (hub.get()->*f)();
     };
   };
-  m.Button_Purchas = &ShopButton(c, "Purchase", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kOlive,
+  m.Button_Purchas = &MenuButton(c, "Purchase", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kOlive,
                                  op(&game::MenuManager::Pardakht), 38);
   Coin(m.Button_Purchas->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, true);
-  m.Button_Upgrade_Gun = &ShopButton(c, "Upgrade", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kKhaki,
+  m.Button_Upgrade_Gun = &MenuButton(c, "Upgrade", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kKhaki,
                                      op(&game::MenuManager::OnUpgradeButtonClick), 38);
   Coin(m.Button_Upgrade_Gun->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, false);
   ShowWith(panel.gameObject(), m.Button_Upgrade_Gun->gameObject(), m.NextLeveGunShow->gameObject());
@@ -319,12 +275,12 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
     entry.Model_Gun = &turntable;
 
     const int index = static_cast<int>(i);
-    engine::ui::Button& card = ShopButton(list.content, "Gun " + std::to_string(i), {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {330.f, 0.f}}, "",
+    engine::ui::Button& card = MenuButton(list.content, "Gun " + std::to_string(i), {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {330.f, 0.f}}, "",
                                           kRow, WithSound(sounds, kClick, [hub, index] {
                                             if (hub) hub->SelectGun(index);
                                           }));
     Transform& k = card.transform();
-    engine::ui::Text& title = ui::Label(k, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -40.f}, {-20.f, 60.f}}, name, 24,
+    engine::ui::Text& title = ui::Label(k, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -32.f}, {-16.f, 50.f}}, name, 22,
                                         TextAnchor::MiddleCenter, kParchment);
     title.raycastTarget = false;
     Caption(k, "LevelWord", {{0.5f, 0.f}, {0.5f, 0.f}, {40.f, 40.f}, {100.f, 50.f}}, "سطح", 28,
@@ -334,7 +290,7 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
     entry.DisplayLevel->raycastTarget = false;
     engine::ui::Image& lock = ui::Panel(k, "Lock", ui::kFill, kLocked);
     lock.raycastTarget = false;
-    Caption(lock.transform(), "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -5.f}, {200.f, 50.f}}, "قفل", 34,
+    Caption(lock.transform(), "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 8.f}, {200.f, 40.f}}, "قفل", 32,
             TextAnchor::MiddleCenter, kRed);
     entry.Lucked = &lock;
     m.gunStore.push_back(entry);
@@ -383,7 +339,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   panel.gameObject().AddComponent<ShopScreen>()->hidden = MenuColumns();
   auto* shop = panel.gameObject().AddComponent<game::ShopManagerAdavat>();
 
-  engine::ui::Image& window = ui::Panel(p, "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1640.f, 860.f}}, kWindow);
+  engine::ui::Image& window = ui::Panel(p, "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {1640.f, 840.f}}, kWindow);
   Transform& w = window.transform();
   Caption(w, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -55.f}, {-80.f, 80.f}}, "تجهیزات جنگی", 52, TextAnchor::MiddleRight,
           kBrass);
@@ -399,7 +355,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
     const float x = -240.f - 400.f * static_cast<float>(i % 2);
     const float y = -200.f - 150.f * static_cast<float>(i / 2);
     engine::ui::Button& tile =
-        ShopButton(w, item.name, {{1.f, 1.f}, {1.f, 1.f}, {x, y}, {380.f, 130.f}}, "", kRow, WithSound(sounds, kClick));
+        MenuButton(w, item.name, {{1.f, 1.f}, {1.f, 1.f}, {x, y}, {380.f, 130.f}}, "", kRow, WithSound(sounds, kClick));
     Transform& t = tile.transform();
     pictures[i] = engine::ui::Sprite::Named(std::string("equipment_") + item.name, {128.f, 128.f});
     engine::ui::Image& picture =
@@ -454,9 +410,9 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   shop->NextLevel = &Caption(s, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 170.f}, {-40.f, 50.f}}, "", 32,
                              TextAnchor::MiddleCenter, kParchment);
   const Box action{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {440.f, 96.f}};
-  shop->buttonBuy = &ShopButton(s, "Buy", action, "", kOlive);
-  shop->buttonUpgrade = &ShopButton(s, "Upgrade", action, "", kOlive);
-  shop->buttonComplete = &ShopButton(s, "Complete", action, "تکمیل", kKhaki);
+  shop->buttonBuy = &MenuButton(s, "Buy", action, "", kOlive, {}, 38);
+  shop->buttonUpgrade = &MenuButton(s, "Upgrade", action, "", kOlive, {}, 38);
+  shop->buttonComplete = &MenuButton(s, "Complete", action, "تکمیل", kKhaki, {}, 38);
   shop->buttonComplete->interactable = false;
   ShowWith(panel.gameObject(), shop->buttonUpgrade->gameObject(), shop->NextLevel->gameObject());
   GameObject& stamp = Stamp(w, {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, 330.f}, {520.f, 90.f}});
@@ -512,7 +468,7 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   for (size_t i = 0; i < 4; ++i) {
     const float y = -215.f - 85.f * static_cast<float>(i);
     Caption(c, "StatName", {{1.f, 1.f}, {1.f, 1.f}, {-130.f, y}, {220.f, 50.f}}, names[i], 34);
-    bars[i] = &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-70.f, y}, {-480.f, 26.f}}, kOlive, 1.f);
+    bars[i] = &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-70.f, y}, {-480.f, 26.f}}, 1.f);
     values[i] = &ui::Label(c, "Value", {{0.f, 1.f}, {0.f, 1.f}, {75.f, y}, {110.f, 50.f}}, "", 32,
                            TextAnchor::MiddleCenter, kParchment);
     values[i]->raycastTarget = false;
@@ -528,9 +484,9 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   shop->NextLevelUpdate = &Caption(c, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {-60.f, 50.f}}, "", 34,
                                    TextAnchor::MiddleCenter, kParchment);
   const Box action{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}};
-  shop->buttonUpgrade = &ShopButton(c, "Upgrade", action, "", kOlive);
+  shop->buttonUpgrade = &MenuButton(c, "Upgrade", action, "", kOlive, {}, 38);
   shop->upgradeText = shop->buttonUpgrade->GetComponentInChildren<engine::ui::Text>(true);
-  shop->buttonComplete = &ShopButton(c, "Complete", action, "", kKhaki);
+  shop->buttonComplete = &MenuButton(c, "Complete", action, "", kKhaki, {}, 38);
   shop->completeText = shop->buttonComplete->GetComponentInChildren<engine::ui::Text>(true);
   engine::Ref<game::FriendShop> self(shop);
   Affordable(panel.gameObject(), {shop->buttonUpgrade.get()}, [self] {
@@ -550,7 +506,7 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   std::array<engine::ui::Text*, 3> costs{}, levels{};
   for (size_t i = 0; i < 3; ++i) {
     const float y = -200.f - 170.f * static_cast<float>(i);
-    engine::ui::Button& tile = ShopButton(p, kAllyTypes[i], {{1.f, 1.f}, {1.f, 1.f}, {-260.f, y}, {440.f, 150.f}}, "", kRow,
+    engine::ui::Button& tile = MenuButton(p, kAllyTypes[i], {{1.f, 1.f}, {1.f, 1.f}, {-260.f, y}, {440.f, 150.f}}, "", kRow,
                                           WithSound(sounds, kClick, [figures, i] {
                                             for (size_t k = 0; k < 3; ++k) {
                                               if (figures[k]) figures[k]->SetActive(k == i);
@@ -597,7 +553,7 @@ void BuildMenuShops(game::MenuManager& menu, engine::Ref<game::SoundManager> sou
   const std::array<std::pair<GameObject*, const char*>, 2> doors{{{&equipment, "تجهیزات"}, {&allies, "نیروهای خودی"}}};
   for (size_t i = 0; i < doors.size(); ++i) {
     engine::Ref<GameObject> target(doors[i].first);
-    ShopButton(header->transform(), doors[i].first->name + "Door",
+    MenuButton(header->transform(), doors[i].first->name + "Door",
                {{0.5f, 0.5f}, {0.5f, 0.5f}, {-40.f + 300.f * static_cast<float>(i) - 150.f, 0.f}, {280.f, 90.f}},
                doors[i].second, kKhaki, WithSound(sounds, kOpen, [target] {
                  if (target) target->SetActive(true);

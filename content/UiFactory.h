@@ -16,7 +16,7 @@
 namespace engine::ui {
 class ScrollRect;
 class Slider;
-}
+}  // namespace engine::ui
 
 // Small builders for the interface of the scenes: each makes one element with its rectangle.
 namespace content::ui {

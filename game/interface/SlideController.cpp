@@ -21,7 +21,13 @@ void SlideController::Start() {
     }
   }
   targetPosition = content->anchoredPosition();
+  started_ = true;
   StartRoutine(Pager());
+}
+
+// Switching the object off stops its routines: a panel shown again pages on from where it was.
+void SlideController::OnEnable() {
+  if (started_) StartRoutine(Pager());
 }
 
 engine::Routine SlideController::Pager() {

@@ -24,6 +24,7 @@ class SlideController : public engine::Behaviour {
   glm::vec2 targetPosition{0.f, 0.f};
 
   void Start() override;
+  void OnEnable() override;
   void Update() override;
 
   void SwipeToNext();
@@ -31,6 +32,7 @@ class SlideController : public engine::Behaviour {
 
  private:
   engine::Routine Pager();
+  bool started_ = false;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/arsenal/CombatStatsSO.h"
 #include "game/audio/SoundManager.h"
+#include "game/enemies/FriendShop.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/MissionManager.h"
 
@@ -209,8 +210,10 @@ void MenuManager::CheckPlayerName() {
   Show(Panel_NamePlayer.get(), true);
   if (PlayerNameInputField) PlayerNameInputField->SetTextWithoutNotify("");
   Show(RedName.get(), false);
-  // Until a name is registered, every start begins the guns afresh.
+  // Until a name is registered, every start begins the guns and the allies afresh.
   if (combatStats) combatStats->ClearCacheAndResetAll();
+  if (!friendShop) friendShop = FindObjectOfType<FriendShop>(true);
+  if (friendShop) friendShop->ResetAllFriendsToDefault();
 }
 
 void MenuManager::RegisterPlayerName() {

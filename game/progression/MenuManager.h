@@ -28,6 +28,7 @@
 namespace game {
 
 class CombatStatsSO;
+class FriendShop;
 class GunData;
 class MissionManager;
 class PlayerDataManager;
@@ -141,8 +142,9 @@ class MenuManager : public engine::Behaviour {
   // Links
   std::string donateURL = "https://zarinp.al/qorvex";
 
-  // The gun statistics, reset while no name is registered.
+  // The gun statistics and the ally shop, reset while no name is registered.
   std::shared_ptr<CombatStatsSO> combatStats;
+  engine::Ref<FriendShop> friendShop;  // found in the scene when not set
 
   // The scene load in flight, for a loading screen to follow.
   std::shared_ptr<engine::AsyncOperation> loading;

@@ -15,9 +15,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interface/FocusNavigator.h"
+#include "game/interface/SlideController.h"
+#include "game/interface/TextureMover.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/MissionManager.h"
@@ -68,8 +71,10 @@ class MenuSceneTest : public ::testing::Test {
 };
 
 TEST_F(MenuSceneTest, ANewPlayerRegistersWalkingTheMenuWithTheKeyboard) {
+  world.Prefs().SetInt("Sniper_Level", 3);  // left by an earlier player who never registered
   Open();
   ASSERT_TRUE(menu->Panel_NamePlayer->activeSelf());
+  EXPECT_EQ(world.Prefs().GetInt("Sniper_Level", -1), 1);
   EXPECT_FLOAT_EQ(menu->Panel_NamePlayer->GetComponent<engine::ui::CanvasGroup>()->alpha, 1.f);
   EXPECT_EQ(world.Prefs().GetInt("Music", 0), 1);
   EXPECT_EQ(world.Prefs().GetInt("Effect", 0), 1);
@@ -136,6 +141,8 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   // Start, the first chapter, the first level: the battle loads through the loader.
   Click(NamedButton("Start"));
   world.Advance(0.5f);
+  // Shaped once: the chapter's word on the right, its number on the left.
+  EXPECT_EQ(menu->Chapters[1]->GetComponentInChildren<engine::ui::Text>()->text, engine::text::Shape("فصل 2"));
   Click(*menu->Chapters[0]->GetComponent<engine::ui::Button>());
   ASSERT_TRUE(menu->PanelLevels->activeSelf());
   world.Advance(0.5f);
@@ -153,6 +160,31 @@ TEST_F(MenuSceneTest, ClaimSettingsChapterBattleAndBackToTheMenu) {
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->Panel_NamePlayer->activeSelf());
   EXPECT_EQ(engine::Object::FindObjectsOfType<game::PlayerDataManager>().size(), 1u);
+}
+
+TEST_F(MenuSceneTest, TheGuidesTipsPageByThemselvesAndByTheArrowAndTheCloudsDrift) {
+  world.Prefs().SetInt("PlayerID", 333333);
+  world.Prefs().SetString("PlayerName", "Sara");
+  Open();
+  auto* clouds = engine::Object::FindObjectOfType<game::TextureMover>();
+  ASSERT_NE(clouds, nullptr);
+  ASSERT_TRUE(clouds->material);
+  const glm::vec2 drifted = clouds->material->mainTextureOffset;
+  world.Advance(2.f);
+  EXPECT_GT(glm::length(clouds->material->mainTextureOffset - drifted), 0.f);
+
+  Click(NamedButton("Guide"));
+  auto* tips = engine::Object::FindObjectOfType<game::SlideController>();
+  ASSERT_NE(tips, nullptr);
+  world.Frame();
+  EXPECT_EQ(tips->totalButtons, 4);
+  const float page = tips->buttonWidth;
+  EXPECT_GT(page, 0.f);
+  world.Advance(7.f);  // one page, eased into place
+  EXPECT_EQ(tips->currentIndex, 1);
+  EXPECT_NEAR(tips->content->anchoredPosition().x, -page, 1.f);
+  Click(NamedButton("NextTip"));
+  EXPECT_EQ(tips->currentIndex, 2);
 }
 
 TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
@@ -183,6 +215,24 @@ TEST_F(MenuSceneTest, AControllerOpensAndClosesAPanel) {
   Tap(KeyCode::Tab);
   EXPECT_EQ(navigator->focused(), reachable.front());
   EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(MenuSceneTest, AnOpenRewardPanelKeepsThePointerAndTheFocusInside) {
+  world.Prefs().SetInt("PlayerID", 222222);
+  world.Prefs().SetString("PlayerName", "Reza");
+  Open();
+  for (const char* name : {"DailyReward", "LuckyDraw", "LuckyWheel", "Leaderboard"}) {
+    Click(NamedButton(name));
+    world.Advance(0.5f);
+    GameObject* panel = GameObject::Find(std::string(name) + "Panel");
+    ASSERT_NE(panel, nullptr) << name;
+    ASSERT_TRUE(panel->activeSelf()) << name;
+    const auto reachable = game::FocusNavigator::Reachable();
+    ASSERT_FALSE(reachable.empty()) << name;
+    for (auto* control : reachable) EXPECT_TRUE(Inside(*control, *panel)) << name << ": " << control->gameObject().name;
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(panel->activeSelf()) << name;
+  }
 }
 
 TEST_F(MenuSceneTest, TheMainScreenFitsFromSmallWindowsToFourKAndPhones) {

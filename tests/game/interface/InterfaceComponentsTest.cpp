@@ -191,6 +191,21 @@ TEST(SlideControllerTest, StepsToTheNextSlideEveryIntervalAndWrapsAround) {
   EXPECT_EQ(targets, (std::vector<float>{-300.f, -600.f, -900.f, 0.f}));
 }
 
+TEST(SlideControllerTest, ARowShownAgainPagesOn) {
+  SlideRow r;
+  r.world.Frame(kStep);
+  r.world.Advance(5.f, kStep);
+  ASSERT_EQ(r.slides->currentIndex, 1);
+  r.root.SetActive(false);
+  r.world.Advance(5.f, kStep);
+  EXPECT_EQ(r.slides->currentIndex, 1);  // a closed panel does not page
+  r.root.SetActive(true);
+  r.world.Advance(5.f, kStep);
+  EXPECT_EQ(r.slides->currentIndex, 2);
+  r.world.Advance(5.f, kStep);
+  EXPECT_EQ(r.slides->currentIndex, 3);  // one pager, not two
+}
+
 TEST(SlideControllerTest, TheRowEasesByAShareOfTheRemainingDistance) {
   SlideRow r;
   r.world.Frame(kStep);

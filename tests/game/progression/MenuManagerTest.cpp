@@ -21,6 +21,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/enemies/FriendShop.h"
+#include "game/enemies/FriendsStatsSO.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/GuidebookManager.h"
 #include "game/progression/MenuManager.h"
@@ -203,6 +205,8 @@ TEST_F(MenuTest, AnEmptyNameWarnsForOneSecondAndATypedNameIsRegistered) {
   EXPECT_EQ(menu->playerNameMenu->text, Shape("سرباز"));
 }
 
+// Until a real name is stored the panel asks for one, and each start also begins the allies
+// afresh (the ally shop's panel is still closed then).
 TEST(MenuNameTest, TheNamePanelComesBackUntilARealNameIsStored) {
   struct Case {
     std::optional<std::string> stored;  // with a profile made by an earlier run
@@ -215,9 +219,15 @@ TEST(MenuNameTest, TheNamePanelComesBackUntilARealNameIsStored) {
       world.Prefs().SetInt("PlayerID", 123456);
       world.Prefs().SetString("PlayerName", *c.stored);
     }
+    world.Prefs().SetInt("Sniper_Level", 4);
     GameObject& managers = world.Create("PlayerData");
     managers.AddComponent<PlayerDataManager>();
     managers.AddComponent<MissionManager>();
+    auto* allies = GameObject::Create("FriendShop", nullptr, false).AddComponent<FriendShop>();
+    allies->friendsStats = std::make_shared<FriendsStatsSO>();
+    allies->friendsStats->friendsData.resize(1);
+    allies->friendsStats->friendsData[0].friendType = "Sniper";
+    allies->friendsStats->friendsData[0].currentLevel = 4;
     GameObject& root = GameObject::Create("Menu", nullptr, false);
     auto* hub = root.AddComponent<MenuManager>();
     hub->Panel_NamePlayer = &GameObject::Create("NamePanel", nullptr, !c.asked);
@@ -226,6 +236,8 @@ TEST(MenuNameTest, TheNamePanelComesBackUntilARealNameIsStored) {
     world.Frame();
     EXPECT_EQ(hub->Panel_NamePlayer->activeSelf(), c.asked) << c.stored.value_or("(none)");
     EXPECT_EQ(hub->DisplyCoin->activeSelf(), !c.asked) << c.stored.value_or("(none)");
+    EXPECT_EQ(world.Prefs().GetInt("Sniper_Level", -1), c.asked ? 1 : 4) << c.stored.value_or("(none)");
+    EXPECT_EQ(allies->friendsStats->friendsData[0].currentLevel, c.asked ? 1 : 4) << c.stored.value_or("(none)");
   }
 }
 
