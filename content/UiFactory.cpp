@@ -71,22 +71,6 @@ engine::GameObject& Button(engine::Transform& parent, std::string_view name, con
   return go;
 }
 
-engine::ui::Slider& Bar(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 fillColour) {
-  engine::ui::Image& track = Panel(parent, name, box, {0.f, 0.f, 0.f, 0.5f});
-  track.raycastTarget = false;
-  auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
-  slider->interactable = false;
-  slider->colors.disabledColor = {1.f, 1.f, 1.f, 1.f};
-  slider->direction = engine::ui::Slider::Direction::RightToLeft;  // fills from the right, as Persian reads
-  engine::ui::Image& fill = Panel(track.transform(), "Fill", kFill, fillColour);
-  fill.raycastTarget = false;
-  slider->fillRect = fill.gameObject().GetComponent<engine::ui::RectTransform>();
-  // The fill came after the slider was enabled: a change of value lays it out.
-  slider->SetValueWithoutNotify(1.f);
-  slider->SetValueWithoutNotify(0.f);
-  return *slider;
-}
-
 ScrollList ScrollingList(engine::Transform& parent, std::string_view name, const Box& box, glm::vec4 color,
                          float spacing, engine::ui::Padding padding, bool horizontal) {
   engine::GameObject& view = Panel(parent, name, box, color).gameObject();
