@@ -186,6 +186,7 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
+  if (holds_ > 0) return true;  // the open transaction writes
   if (!db_) {
     dirty_.clear();
     clearAll_ = false;
@@ -237,6 +238,36 @@ bool Prefs::WriteChanges(std::string& error) {
     sqlite3_reset(stmt);
   }
   return Exec(db_, "COMMIT", error);
+}
+
+Prefs::Transaction::Transaction(Prefs& prefs)
+    : prefs_(prefs), values_(prefs.values_), dirty_(prefs.dirty_), clearAll_(prefs.clearAll_) {
+  ++prefs_.holds_;
+}
+
+Prefs::Transaction::~Transaction() { Rollback(); }
+
+void Prefs::Transaction::Restore() {
+  prefs_.values_ = std::move(values_);
+  prefs_.dirty_ = std::move(dirty_);
+  prefs_.clearAll_ = clearAll_;
+}
+
+bool Prefs::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  --prefs_.holds_;
+  if (prefs_.Save()) return true;
+  // The file kept what it had; memory follows it.
+  Restore();
+  return false;
+}
+
+void Prefs::Transaction::Rollback() {
+  if (!open_) return;
+  open_ = false;
+  --prefs_.holds_;
+  Restore();
 }
 
 }  // namespace engine

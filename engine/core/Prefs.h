@@ -46,6 +46,8 @@ class Prefs {
   size_t pendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
   int saveCount() const { return saveCount_; }
 
+  class Transaction;
+
  private:
   using Value = std::variant<int, float, std::string>;
   Prefs() = default;
@@ -62,6 +64,29 @@ class Prefs {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   int saveCount_ = 0;
+  int holds_ = 0;  // open transactions
+};
+
+// A group of changes that reaches the file in one commit or not at all. While one is open,
+// Save holds the writes back; Commit saves them together. When that save fails, or the group
+// ends without Commit, memory goes back to what it held when the group began, so memory and
+// file agree again. Groups nest: only the outermost one writes.
+class Prefs::Transaction {
+ public:
+  explicit Transaction(Prefs& prefs);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool Commit();
+  void Rollback();
+
+ private:
+  void Restore();
+  Prefs& prefs_;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool clearAll_;
+  bool open_ = true;
 };
 
 }  // namespace engine

@@ -102,6 +102,9 @@ void MenuManager::Start() {
 
   CheckPlayerName();
   FillPlayerInformation();
+  LoadInitialGunDataFromSO();
+  Purchase_review();
+  SelectGun(0);
 
   for (size_t i = 0; i < claimRewardButtons.size(); ++i) {
     if (!claimRewardButtons[i]) continue;
@@ -272,6 +275,7 @@ void MenuManager::UpdateAllData() {
   SetText(stars.get(), std::to_string(p.GetStars()));
   SetText(playerName.get(), Shape(p.GetPlayerName()));
   SetText(playerID.get(), std::to_string(p.GetPlayerID()));
+  for (const GunsInfo& entry : gunStore) LoadGun(entry.name);
   UpdateHeader();
 }
 

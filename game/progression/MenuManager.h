@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Ref.h"
@@ -25,9 +28,26 @@
 namespace game {
 
 class CombatStatsSO;
+class GunData;
 class MissionManager;
 class PlayerDataManager;
 class SoundManager;
+
+// One gun of the armory's list.
+struct GunsInfo {
+  std::string name;  // the catalogue's and the battle's name of the gun
+  engine::Ref<engine::GameObject> Model_Gun;
+  int32_t Level_Gun = 1;
+  int32_t damage = 0;
+  int32_t Accuracy = 0;
+  float fireRate = 0.f;
+  int32_t Magazine = 0;
+  bool Purchased = false;
+  engine::Ref<engine::GameObject> Informationgun;
+  std::string DescriptionText;
+  engine::Ref<engine::ui::Text> DisplayLevel;
+  engine::Ref<engine::ui::Image> Lucked;
+};
 
 // The main menu's hub: the player's name on a first start, the profile header and page, the
 // achievement and mission slots with their claims and the mission countdown, the chapter and
@@ -156,8 +176,48 @@ class MenuManager : public engine::Behaviour {
   // The next wave to play from "LastWave" and "LastWave_Completed".
   static int NextWave();
   void BackKeyPressed();
+  // The shortage panel with a message of its own (shaped here).
+  void GlobalPanelMessage(std::string_view text);
+
+  // Gun store (MenuManagerGunStore.cpp): one gun at a time as a model with four bars, bought
+  // with gold, upgraded with coins.
+  std::vector<GunsInfo> gunStore;
+  int index_Id_Gun = 0;
+  std::array<engine::Ref<engine::ui::Slider>, 4> sliders_Params_Gun;  // damage, accuracy, rate, magazine
+  engine::Ref<engine::ui::Text> Text_NameGun;
+  engine::Ref<engine::ui::Button> Button_Purchas;
+  engine::Ref<engine::ui::Button> Button_Upgrade_Gun;
+  engine::Ref<engine::ui::Text> NextLeveGunShow;
+  engine::Ref<engine::GameObject> ArmoryPanel;
+  engine::Ref<engine::GameObject> CameraArmoryPanel;
+  engine::Ref<engine::Animator> GunChangeAnimator;
+  // After every gun bought or upgraded and kept, for the scene's confirmation.
+  engine::Event<> onGunPurchased;
+
+  void LoadInitialGunDataFromSO();
+  void Purchase_review();
+  void LoadGun(std::string_view nameGun);
+  void Open_Armory_Panel();
+  void SelectGun(int numGun);
+  void Pardakht();
+  void OnUpgradeButtonClick() { UpgradeParametrGun(); }
+  void UpgradeParametrGun();
+  bool CheckEnoughCurrency(int cost, std::string_view currencyType);
+  void SaveGun(std::string_view nameGun);
+  int32_t GetCurrentUpgradeCost();
+  int32_t GetCurrentPurchaseCost();
+  GunData* FindGunDataByName(std::string_view gunName);
+  void UpdateCatalogByName(std::string_view gunName);
+  void SyncAllGunsWithCatalog();
+  void UpdateCatalogData(int gunIndex);
+  void ResetGunToDefaultByName(std::string_view gunName);
+  void ResetGunToDefault(int gunIndex);
 
  private:
+  GunsInfo* FindGunEntry(std::string_view nameGun);
+  GunsInfo* SelectedGun();
+  engine::Routine ShowGun(int numGun, bool changeAnimation);
+  void ShowSelectedGun();
   void PlayMenuMusic();
   void StopMenuMusic();
   void ApplyQuality(int level);

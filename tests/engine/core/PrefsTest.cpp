@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Prefs.h"
+#include "engine/testing/StoreFaults.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -137,6 +138,77 @@ TEST_F(PrefsFileTest, KillDuringAStormOfSavesLeavesExactlyOneCommittedSave) {
   const int round = prefs->GetInt("key0", -1);
   EXPECT_GE(round, reported);
   for (int k = 0; k < 150; ++k) EXPECT_EQ(prefs->GetInt("key" + std::to_string(k), -1), round) << k;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsFileTest, ATransactionHoldsItsSavesAndCommitsThemTogether) {
+  auto prefs = Prefs::OpenFile(path);
+  prefs->SetInt("Gold", 100);
+  ASSERT_TRUE(prefs->Save());
+  {
+    Prefs::Transaction purchase(*prefs);
+    prefs->SetInt("Gold", 0);
+    EXPECT_TRUE(prefs->Save());  // held
+    prefs->SetInt("vz. 24  (Rifle)", 1);
+    EXPECT_EQ(Prefs::OpenFile(path)->GetInt("Gold"), 100);
+    EXPECT_TRUE(purchase.Commit());
+  }
+  auto reopened = Prefs::OpenFile(path);
+  EXPECT_EQ(reopened->GetInt("Gold"), 0);
+  EXPECT_EQ(reopened->GetInt("vz. 24  (Rifle)"), 1);
+}
+
+TEST_F(PrefsFileTest, AFailedCommitLeavesMemoryAndFileAsBefore) {
+  auto prefs = Prefs::OpenFile(path);
+  prefs->SetInt("Gold", 100);
+  prefs->SetString("Name", "a");
+  ASSERT_TRUE(prefs->Save());
+  // "Gold" sorts before "Name" and "Owned": the save fails after writing some rows.
+  ASSERT_TRUE(engine::testing::FailWritesOfKey(path, "Owned"));
+  Prefs::Transaction purchase(*prefs);
+  prefs->SetInt("Gold", 0);
+  prefs->DeleteKey("Name");
+  prefs->SetInt("Owned", 1);
+  prefs->Save();
+  EXPECT_FALSE(purchase.Commit());
+  EXPECT_TRUE(world.Logged("could not be saved"));
+  EXPECT_EQ(prefs->GetInt("Gold"), 100);
+  EXPECT_EQ(prefs->GetString("Name"), "a");
+  EXPECT_FALSE(prefs->HasKey("Owned"));
+  EXPECT_EQ(prefs->pendingChanges(), 0u);
+  ASSERT_TRUE(engine::testing::ClearWriteFaults(path));
+  auto reopened = Prefs::OpenFile(path);
+  EXPECT_EQ(reopened->GetInt("Gold"), 100);
+  EXPECT_EQ(reopened->GetString("Name"), "a");
+  EXPECT_FALSE(reopened->HasKey("Owned"));
+}
+
+TEST(PrefsTest, TransactionsRollBackWhenDroppedAndNestInsideTheOutermost) {
+  auto prefs = Prefs::InMemory();
+  prefs->SetInt("Coins", 5);
+  prefs->Save();
+  {
+    Prefs::Transaction dropped(*prefs);
+    prefs->SetInt("Coins", 1);
+    prefs->SetInt("Extra", 2);
+  }
+  EXPECT_EQ(prefs->GetInt("Coins"), 5);
+  EXPECT_FALSE(prefs->HasKey("Extra"));
+  const int saves = prefs->saveCount();
+  {
+    Prefs::Transaction outer(*prefs);
+    {
+      Prefs::Transaction inner(*prefs);
+      prefs->SetInt("Coins", 9);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(prefs->saveCount(), saves);  // only the outermost writes
+    outer.Rollback();
+  }
+  EXPECT_EQ(prefs->GetInt("Coins"), 5);
 }
 
 }  // namespace
