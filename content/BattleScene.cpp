@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Allies.h"
 #include "content/EnemyCatalog.h"
 #include "content/PlayerArsenal.h"
 #include "content/MachineRoutes.h"
@@ -233,6 +234,7 @@ void BuildBattleScene() {
   BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), hud, [&hud](game::GM& gm) {
     BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud,
                        GameObject::Find("panelControl")->transform());
+    ManAllies(gm);
   });
   // The director wakes last, when everything it refers to exists.
   waves.gameObject().SetActive(true);

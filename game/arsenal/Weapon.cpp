@@ -27,6 +27,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 
 namespace game {
@@ -239,10 +241,10 @@ void Weapon::Update() {
   CheckForReload();
   ProcessRecoilRecovery();
   ManageSpecialFeatures();
-  const bool released = engine::Input::GetButtonUp("Fire1");
+  const bool released = playerInput ? engine::Input::GetButtonUp("Fire1") : !trigger;
   if (auto_ == Auto::Semi && released) canFire = true;
   if (released && (Features == FeaturesWeapon::MachinGun || Features == FeaturesWeapon::AutoGun)) StopAutoFire();
-  if (engine::Input::GetButtonDown("Reload") && !isReloadin) Reload();
+  if (playerInput && engine::Input::GetButtonDown("Reload") && !isReloadin) Reload();
 }
 
 void Weapon::LateUpdate() { DrawCrosshair(); }
@@ -261,8 +263,8 @@ void Weapon::HandleInput() {
       return;
     }
   }
-  const bool use = engine::Input::GetButton("Use");
-  if (engine::Input::GetButton("Fire1")) {
+  const bool use = playerInput && engine::Input::GetButton("Use");
+  if (playerInput ? engine::Input::GetButton("Fire1") : trigger) {
     if (!mustReleaseFireAfterReload) HandleFiring();
     return;
   }
@@ -364,6 +366,14 @@ void Weapon::ApplyPostShotEffects() {
 engine::Camera* Weapon::AimCamera() const { return mainCamera ? mainCamera.get() : engine::Camera::main(); }
 
 glm::vec3 Weapon::GetShootDirection() const {
+  if (aimFrom) {
+    // The same spread as through the sights, around the ally's aim.
+    const engine::Transform& aim = *aimFrom;
+    const float spread = engine::math::Clamp01(1.f - accuracy / 100.f);
+    const float r = std::tan(glm::radians(kMaxSpreadDegrees * spread));
+    const glm::vec2 disc = r > 0.f ? engine::Random::InsideUnitCircle() : glm::vec2(0.f);
+    return glm::normalize(aim.forward() + aim.right() * (disc.x * r) + aim.up() * (disc.y * r));
+  }
   const engine::Camera* camera = AimCamera();
   if (!camera) return transform().forward();
   const glm::vec4 pixels = camera->pixelRect();
@@ -380,10 +390,10 @@ glm::vec3 Weapon::GetShootDirection() const {
 }
 
 void Weapon::ShootRaycast() {
-  const engine::Camera* camera = AimCamera();
-  if (!camera) return;
+  const engine::Camera* camera = aimFrom ? nullptr : AimCamera();
+  if (!camera && !aimFrom) return;
   const glm::vec3 direction = GetShootDirection();
-  const engine::Transform& eye = camera->transform();
+  const engine::Transform& eye = aimFrom ? *aimFrom : camera->transform();
   const glm::vec3 origin = eye.position() + eye.forward() * 0.1f;
   engine::RaycastHit hit;
   glm::vec3 end = origin + direction * std::min(range, 400.f);
@@ -402,9 +412,11 @@ void Weapon::HandleHit(const engine::RaycastHit& hit) {
     // Hits on the tagged hit zones of the body count twice.
     const bool zone = hit.collider->CompareTag("HeadHit") || hit.collider->CompareTag("BodyHit");
     soldier->TakeDamage(zone ? power * 2.f : power);
-    if (GameManager) GameManager->ShowHitMarker();
+    if (GameManager && playerInput) GameManager->ShowHitMarker();  // the marker is the player's
   }
-  // Tanks and aeroplanes take the plain power through the same contract when they arrive.
+  // Tanks and aeroplanes take the plain power through the same contract.
+  if (auto* tank = root.GetComponent<TankEnemy>()) tank->TakeDamage(power);
+  if (auto* plane = root.GetComponent<PlaneEnemy>()) plane->TakeDamage(power);
   if (makeHitEffects) CreateHitEffects(hit.point, hit.normal);
 }
 
@@ -532,7 +544,7 @@ void Weapon::ResetAllWeaponsAmmo() {
 void Weapon::CheckForReload() {
   if (Features == FeaturesWeapon::MachinGun) return;
   if (currentAmmo <= 0 && !infiniteAmmo) Reload();
-  if (engine::Input::GetButtonDown("Reload")) Reload();
+  if (playerInput && engine::Input::GetButtonDown("Reload")) Reload();
 }
 
 void Weapon::Reload() {

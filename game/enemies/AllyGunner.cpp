@@ -1,0 +1,160 @@
+#include "game/enemies/AllyGunner.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "game/arsenal/Weapon.h"
+#include "game/battle/GM.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/Friend.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
+
+namespace game {
+namespace {
+
+bool Alive(const Enemy& soldier) { return !soldier.isDead && !soldier.insideBoat && soldier.gameObject().activeInHierarchy(); }
+
+}  // namespace
+
+void AllyGunner::Awake() {
+  if (!gm) gm = FindObjectOfType<GM>();
+  if (!ally) ally = GetComponent<Friend>();
+  if (!weapon) weapon = GetComponentInChildren<Weapon>(true);
+  if (!turret) turret = &transform();
+  if (weapon) {
+    weapon->playerInput = false;
+    weapon->trigger = false;
+    if (barrel) weapon->aimFrom = barrel;
+  }
+}
+
+void AllyGunner::OnDisable() { HoldFire(); }
+
+bool AllyGunner::StandingDown() const {
+  if (!gm) return false;
+  if (gm->GetIndexStrongleHold == positionIndex) return true;
+  const auto index = static_cast<size_t>(positionIndex);
+  return index < gm->stronghold.size() && !gm->stronghold[index].Alive;
+}
+
+float AllyGunner::Range() const { return ally && ally->Range() > 0.f ? ally->Range() : fallbackRange; }
+
+glm::vec3 AllyGunner::AimPoint(const engine::GameObject& enemy) {
+  const glm::vec3 at = enemy.transform().position();
+  if (enemy.GetComponent<Enemy>()) return at + glm::vec3(0.f, 1.1f, 0.f);
+  if (enemy.GetComponent<TankEnemy>()) return at + glm::vec3(0.f, 1.f, 0.f);
+  return at;
+}
+
+bool AllyGunner::Visible(const engine::GameObject& enemy, float range) const {
+  const glm::vec3 from = barrel ? barrel->position() : transform().position();
+  const glm::vec3 to = AimPoint(enemy);
+  const glm::vec3 path = to - from;
+  const float distance = glm::length(path);
+  if (distance > range || distance < 0.001f) return distance <= range;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(from, path / distance, hit, distance, sightLayers)) return true;
+  // Something in the way unless it is part of the enemy itself.
+  const engine::Transform* root = hit.collider ? hit.collider->transform().root() : nullptr;
+  return root == &enemy.transform();
+}
+
+engine::GameObject* AllyGunner::ChooseTarget() const {
+  const float range = Range();
+  const glm::vec3 here = transform().position();
+  engine::GameObject* best = nullptr;
+  float bestScore = -std::numeric_limits<float>::infinity();
+  auto consider = [&](engine::GameObject& enemy, float score) {
+    if (score > bestScore && Visible(enemy, range)) {
+      best = &enemy;
+      bestScore = score;
+    }
+  };
+  auto distance = [&](const engine::GameObject& enemy) { return glm::length(enemy.transform().position() - here); };
+
+  const std::vector<Enemy*> soldiers = FindObjectsOfType<Enemy>();
+  switch (work) {
+    case Work::Sniper:
+      for (Enemy* soldier : soldiers) {
+        if (Alive(*soldier)) consider(soldier->gameObject(), distance(soldier->gameObject()));
+      }
+      break;
+    case Work::MachineGunner:
+      for (Enemy* soldier : soldiers) {
+        if (Alive(*soldier)) consider(soldier->gameObject(), -distance(soldier->gameObject()));
+      }
+      if (best) break;
+      for (PlaneEnemy* plane : FindObjectsOfType<PlaneEnemy>()) {
+        if (!plane->isDead) consider(plane->gameObject(), -distance(plane->gameObject()));
+      }
+      break;
+    case Work::Cannon:
+      for (TankEnemy* tank : FindObjectsOfType<TankEnemy>()) {
+        if (!tank->isDead) consider(tank->gameObject(), -distance(tank->gameObject()));
+      }
+      if (best) break;
+      // The biggest group, the nearer of two equal ones.
+      for (Enemy* soldier : soldiers) {
+        if (!Alive(*soldier)) continue;
+        const glm::vec3 at = soldier->transform().position();
+        int comrades = 0;
+        for (Enemy* other : soldiers) {
+          if (other != soldier && Alive(*other) && glm::length(other->transform().position() - at) < groupRadius) {
+            ++comrades;
+          }
+        }
+        consider(soldier->gameObject(), 1000.f * static_cast<float>(comrades) - distance(soldier->gameObject()));
+      }
+      break;
+  }
+  return best;
+}
+
+bool AllyGunner::AimAt(glm::vec3 point) {
+  const float step = turnSpeed * engine::Time::deltaTime();
+  const glm::vec3 pivot = barrel ? barrel->position() : turret->position();
+  const glm::vec3 to = point - pivot;
+  const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+  if (flat < 0.001f) return false;
+  const float yaw = glm::degrees(std::atan2(to.x, to.z));
+  turret->SetRotation(engine::math::RotateTowards(turret->rotation(), engine::math::Euler(0.f, yaw, 0.f), step));
+  if (!barrel) return engine::math::Angle(turret->forward(), to) < fireCone;
+  // A positive pitch lowers the muzzle.
+  const float pitch = -glm::degrees(std::atan2(to.y, flat));
+  barrel->SetLocalRotation(engine::math::RotateTowards(barrel->localRotation(), engine::math::Euler(pitch, 0.f, 0.f), step));
+  return engine::math::Angle(barrel->forward(), point - barrel->position()) < fireCone;
+}
+
+void AllyGunner::HoldFire() {
+  if (weapon) weapon->trigger = false;
+}
+
+void AllyGunner::Update() {
+  if (!weapon || StandingDown()) {
+    HoldFire();
+    target = nullptr;
+    return;
+  }
+  retargetTimer_ -= engine::Time::deltaTime();
+  const bool lost = !target || (target->GetComponent<Enemy>() && target->GetComponent<Enemy>()->isDead) ||
+                    (target->GetComponent<TankEnemy>() && target->GetComponent<TankEnemy>()->isDead) ||
+                    (target->GetComponent<PlaneEnemy>() && target->GetComponent<PlaneEnemy>()->isDead);
+  if (lost || retargetTimer_ <= 0.f) {
+    retargetTimer_ = retargetInterval;
+    target = ChooseTarget();
+  }
+  if (!target) {
+    HoldFire();
+    return;
+  }
+  weapon->trigger = AimAt(AimPoint(*target));
+}
+
+}  // namespace game
