@@ -6,6 +6,11 @@ namespace content {
 // sight ray sees; enemies' bodies are on "Enemy".
 inline constexpr int kPlayerLayer = 8;
 inline constexpr int kEnemyLayer = 9;
+// The soldiers' sight spheres meet only the defenders; on the engine's "Ignore Raycast" layer
+// the shots pass through them. The tall blocks on the beach are what a soldier who sees a
+// defender hides behind.
+inline constexpr int kSightLayer = 2;
+inline constexpr int kHidingLayer = 11;
 
 // Names the game's layers; safe to call again.
 void NameLayers();
