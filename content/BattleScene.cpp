@@ -10,6 +10,8 @@
 #include "content/SoundSetup.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/templates/MachineTemplates.h"
+#include "content/templates/SoldierTemplate.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/VictoryPanelController.h"
 #include "game/battle/WaveManager.h"
+#include "game/enemies/LevelManager.h"
 
 namespace content {
 namespace {
@@ -62,9 +65,9 @@ void Coast() {
 }
 
 // What the player sees: the day, the beach running down to the sea, the positions and the eye.
-void Scenery() {
-  // The sun low behind the defenders' left shoulder: the beach ahead is lit, shadows are long.
-  visuals::Daylight(35.f, 30.f);
+// By default the sun stands behind the defenders' left shoulder: the beach ahead is lit.
+void Scenery(float sunPitch = 35.f, float sunYaw = 30.f) {
+  visuals::Daylight(sunPitch, sunYaw);
   // Flat where the battle is fought (the walkable ground is flat at y = 0), rising to dunes
   // behind the positions and at the flanks, and sloping under the sea.
   auto height = [](float x, float z) {
@@ -221,7 +224,41 @@ void Interface(game::WaveManager& waves) {
   waves.LoseCam = &ResultCamera("LoseCam");
 }
 
+int chosenLevel = 1;
+
 }  // namespace
+
+void ChooseLevel(int level) { chosenLevel = level < 1 ? 1 : level; }
+int ChosenLevel() { return chosenLevel; }
+
+void BuildLevelScene() {
+  Coast();
+  Scenery(9.f, 250.f);  // evening: the sun low over the sea on the right
+  game::SoundManager& sounds = BuildSoundManager();
+  sounds.gameObject().SetActive(true);
+  GameObject& canvas = ui::Canvas("Canvas");
+  GameObject& hud = ui::Element(canvas.transform(), "Hud", ui::kFill);
+  GameObject& controls = ui::Element(canvas.transform(), "panelControl", ui::kFill);
+  BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), hud.transform(), [&](game::GM& gm) {
+    BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud.transform(),
+                       controls.transform());
+    ManAllies(gm);
+  });
+  GameObject& runner = GameObject::Create("LevelManager", nullptr, false);
+  auto* levels = runner.AddComponent<game::LevelManager>();
+  levels->currentLevel = chosenLevel;
+  levels->spawnCentre = {0.f, 0.f, 45.f};  // the middle of the beach
+  // Boats are left out: their crews come from the wave director, which this scene has not.
+  const std::pair<game::EnemyCategory, const engine::Template*> kinds[] = {
+      {game::EnemyCategory::Infantry, templates::Soldier("Enemy Soldier")},
+      {game::EnemyCategory::LightTank, templates::Machine("Light Tank")},
+      {game::EnemyCategory::HeavyTank, templates::Machine("Tank")},
+      {game::EnemyCategory::Plane, templates::Machine("Airplane")},
+      {game::EnemyCategory::Juggernaut, templates::Machine("Giant")},
+  };
+  for (const auto& [category, source] : kinds) levels->availableEnemies.push_back({category, source});
+  runner.SetActive(true);
+}
 
 void BuildBattleScene() {
   Coast();

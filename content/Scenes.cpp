@@ -60,6 +60,7 @@ void RegisterScenes() {
         }
         report(1.f);
       }});
+  engine::SceneManager::AddScene(std::string(kLevelSceneName), BuildLevelScene);
   // The reward panels on their own, for looking at them.
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
   engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
