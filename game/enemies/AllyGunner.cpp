@@ -154,7 +154,11 @@ void AllyGunner::Update() {
     HoldFire();
     return;
   }
-  weapon->trigger = AimAt(AimPoint(*target));
+  const bool onTarget = AimAt(AimPoint(*target));
+  // A machine gun at full heat jams while its trigger is held: let go until it has cooled.
+  if (weapon->currentHeat >= 1.f) cooling_ = true;
+  if (cooling_ && weapon->currentHeat <= resumeHeat) cooling_ = false;
+  weapon->trigger = onTarget && !cooling_;
 }
 
 }  // namespace game

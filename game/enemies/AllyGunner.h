@@ -36,6 +36,7 @@ class AllyGunner : public engine::Behaviour {
   float fireCone = 2.5f;                    // degrees off the target within which it fires
   float groupRadius = 5.f;                  // metres: comrades nearer than this make a group
   float fallbackRange = 60.f;               // without a `Friend`
+  float resumeHeat = 0.5f;                   // a hot machine gun fires again once this cool
   int sightLayers = engine::Physics::DefaultRaycastLayers;
   engine::Ref<engine::GameObject> target;
 
@@ -55,6 +56,7 @@ class AllyGunner : public engine::Behaviour {
   bool AimAt(glm::vec3 point);
   void HoldFire();
   float retargetTimer_ = 0.f;
+  bool cooling_ = false;
 };
 
 }  // namespace game

@@ -63,7 +63,8 @@ TEST_F(AlliesSceneTest, WithThePlayerIdleTheAlliesWinTheFirstWaveAndTheKillsAreP
   EXPECT_TRUE(waves->currentWaveResult->isVictory);
   EXPECT_EQ(waves->currentWaveResult->killStats[0].killCount, 5);
   EXPECT_EQ(game::PlayerDataManager::instance->GetCoins(), coins + 25 + 5);
-  EXPECT_GT(shots[1] + shots[2] + shots[3], 0);
+  EXPECT_GT(shots[1], 0) << "the machine gunner";
+  EXPECT_GT(shots[3], 0) << "the sniper";
   EXPECT_EQ(gm->ALLStronHold, 4);
 }
 

@@ -200,3 +200,31 @@ TEST_F(AllyTest, StandsDownWhileThePlayerHoldsItsPositionOrItHasFallen) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AllyTest, AHotMachineGunLetsGoUntilItHasCooledAndThenFiresAgain) {
+  field.Spawn({0.f, 0.f, 30.f}).health = 1e9f;
+  GameObject& figure = Ally("MachineGunner", AllyGunner::Work::MachineGunner);
+  auto* weapon = figure.GetComponentInChildren<Weapon>();
+  weapon->Features = FeaturesWeapon::MachinGun;
+  weapon->machinegunHeatPerShot = 1.f;  // hot after a second of fire
+  weapon->machinegunCoolDownRate = 1.f;
+  bool wentHot = false, letGo = false;
+  int shotsWhenHot = 0;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    world.Frame();
+    if (weapon->currentHeat >= 1.f && !wentHot) {
+      wentHot = true;
+      shotsWhenHot = shots;
+    }
+    if (wentHot && !weapon->trigger) letGo = true;
+  }
+  ASSERT_TRUE(wentHot);
+  EXPECT_TRUE(letGo);
+  EXPECT_GT(shots, shotsWhenHot) << "it fires again once cooled";
+}
+
+}  // namespace
+}  // namespace game
