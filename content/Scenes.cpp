@@ -72,8 +72,8 @@ void RegisterScenes() {
     }
     engine::GameObject& view = engine::GameObject::Create("AlliesView");
     view.tag = "MainCamera";
-    view.transform().SetPosition({-11.f, 3.2f, 7.f});
-    view.transform().LookAt({-15.f, 1.3f, 0.f});
+    view.transform().SetPosition({0.f, 9.f, 19.f});
+    view.transform().LookAt({0.f, 1.f, 0.f});
     view.AddComponent<engine::Camera>()->fieldOfView = 55.f;
   });
 
