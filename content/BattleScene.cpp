@@ -4,6 +4,7 @@
 
 #include "content/Allies.h"
 #include "content/EnemyCatalog.h"
+#include "content/LevelBanner.h"
 #include "content/PlayerArsenal.h"
 #include "content/MachineRoutes.h"
 #include "content/SoldierBattlefield.h"
@@ -258,6 +259,10 @@ void BuildLevelScene() {
   };
   for (const auto& [category, source] : kinds) levels->availableEnemies.push_back({category, source});
   runner.SetActive(true);
+  auto* banner = canvas.AddComponent<LevelBanner>();
+  banner->levels = levels;
+  banner->label = &ui::Label(hud.transform(), "LevelBanner", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {600.f, 80.f}}, "",
+                             48, engine::ui::TextAnchor::MiddleCenter, kGold);
 }
 
 void BuildBattleScene() {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/text/Shape.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/AllyGunner.h"
 #include "game/enemies/Enemy.h"
@@ -42,6 +45,9 @@ TEST(LevelSceneTest, TheSecondChaptersLevelOpensTheLevelRunnerAtThatLevel) {
   auto* levels = Object::FindObjectOfType<game::LevelManager>();
   ASSERT_NE(levels, nullptr);
   EXPECT_EQ(levels->currentLevel, 6);
+  const auto* banner = engine::GameObject::Find("LevelBanner")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(banner->text, std::to_string(static_cast<int>(std::ceil(levels->waveTimer))) + "   6 " +
+                              engine::text::Shape("مرحله"));
   EXPECT_EQ(Object::FindObjectOfType<game::WaveManager>(), nullptr);
   EXPECT_EQ(Object::FindObjectsOfType<game::AllyGunner>().size(), 3u);
   content::ChooseLevel(1);
