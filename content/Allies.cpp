@@ -52,6 +52,7 @@ void Arm(game::GM& gm, GameObject& figure, const AllyKind& kind, int index, game
   weapon->Features = kind.features;
   weapon->auto_ = game::Auto::Full;  // the ally holds its trigger; the rate spaces the shots
   weapon->infiniteAmmo = true;
+  weapon->range = 300.f;  // past the beach's end; a shorter sweep costs less per shot
   weapon->showCrosshair = false;
   weapon->weaponModel = &model;
   weapon->muzzleEffectsPosition = &muzzle;

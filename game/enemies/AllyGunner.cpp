@@ -66,7 +66,20 @@ bool AllyGunner::Visible(const engine::GameObject& enemy, float range) const {
   return root == &enemy.transform();
 }
 
+void AllyGunner::Rescan() const {
+  const float now = engine::Time::time();
+  if (now - lastScan_ < rescanInterval) return;
+  lastScan_ = now;
+  soldiers_.clear();
+  for (Enemy* soldier : FindObjectsOfType<Enemy>()) soldiers_.emplace_back(soldier);
+  tanks_.clear();
+  for (TankEnemy* tank : FindObjectsOfType<TankEnemy>()) tanks_.emplace_back(tank);
+  planes_.clear();
+  for (PlaneEnemy* plane : FindObjectsOfType<PlaneEnemy>()) planes_.emplace_back(plane);
+}
+
 engine::GameObject* AllyGunner::ChooseTarget() const {
+  Rescan();
   const float range = Range();
   const glm::vec3 here = transform().position();
   engine::GameObject* best = nullptr;
@@ -79,7 +92,10 @@ engine::GameObject* AllyGunner::ChooseTarget() const {
   };
   auto distance = [&](const engine::GameObject& enemy) { return glm::length(enemy.transform().position() - here); };
 
-  const std::vector<Enemy*> soldiers = FindObjectsOfType<Enemy>();
+  std::vector<Enemy*> soldiers;
+  for (const engine::Ref<Enemy>& soldier : soldiers_) {
+    if (soldier) soldiers.push_back(soldier.get());
+  }
   switch (work) {
     case Work::Sniper:
       for (Enemy* soldier : soldiers) {
@@ -91,13 +107,13 @@ engine::GameObject* AllyGunner::ChooseTarget() const {
         if (Alive(*soldier)) consider(soldier->gameObject(), -distance(soldier->gameObject()));
       }
       if (best) break;
-      for (PlaneEnemy* plane : FindObjectsOfType<PlaneEnemy>()) {
-        if (!plane->isDead) consider(plane->gameObject(), -distance(plane->gameObject()));
+      for (const engine::Ref<PlaneEnemy>& plane : planes_) {
+        if (plane && !plane->isDead) consider(plane->gameObject(), -distance(plane->gameObject()));
       }
       break;
     case Work::Cannon:
-      for (TankEnemy* tank : FindObjectsOfType<TankEnemy>()) {
-        if (!tank->isDead) consider(tank->gameObject(), -distance(tank->gameObject()));
+      for (const engine::Ref<TankEnemy>& tank : tanks_) {
+        if (tank && !tank->isDead) consider(tank->gameObject(), -distance(tank->gameObject()));
       }
       if (best) break;
       // The biggest group, the nearer of two equal ones.

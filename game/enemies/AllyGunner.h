@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -9,8 +11,11 @@
 
 namespace game {
 
+class Enemy;
 class Friend;
 class GM;
+class PlaneEnemy;
+class TankEnemy;
 class Weapon;
 
 // How an ally at a position fights: it picks a target of its kind of work among the enemies
@@ -32,6 +37,7 @@ class AllyGunner : public engine::Behaviour {
   engine::Ref<engine::Transform> turret;    // turns left and right; the own object when unset
   engine::Ref<engine::Transform> barrel;    // pitches up and down; the weapon's aim
   float retargetInterval = 0.25f;           // seconds between two choices of target
+  float rescanInterval = 1.f;               // seconds between two looks for newcomers
   float turnSpeed = 160.f;                  // degrees per second
   float fireCone = 2.5f;                    // degrees off the target within which it fires
   float groupRadius = 5.f;                  // metres: comrades nearer than this make a group
@@ -53,10 +59,17 @@ class AllyGunner : public engine::Behaviour {
 
  private:
   bool Visible(const engine::GameObject& enemy, float range) const;
+  void Rescan() const;
   bool AimAt(glm::vec3 point);
   void HoldFire();
   float retargetTimer_ = 0.f;
   bool cooling_ = false;
+  // The enemies on the field as last looked up: a scene-wide search is dear, so it runs only
+  // every `rescanInterval` (and the dead and the destroyed drop out in between).
+  mutable std::vector<engine::Ref<Enemy>> soldiers_;
+  mutable std::vector<engine::Ref<TankEnemy>> tanks_;
+  mutable std::vector<engine::Ref<PlaneEnemy>> planes_;
+  mutable float lastScan_ = -1e9f;
 };
 
 }  // namespace game
