@@ -21,6 +21,13 @@ namespace {
 
 bool Alive(const Enemy& soldier) { return !soldier.isDead && !soldier.insideBoat && soldier.gameObject().activeInHierarchy(); }
 
+bool Dead(const engine::GameObject& enemy) {
+  if (const auto* soldier = enemy.GetComponent<Enemy>()) return soldier->isDead;
+  if (const auto* tank = enemy.GetComponent<TankEnemy>()) return tank->isDead;
+  if (const auto* plane = enemy.GetComponent<PlaneEnemy>()) return plane->isDead;
+  return false;
+}
+
 }  // namespace
 
 void AllyGunner::Awake() {
@@ -159,9 +166,8 @@ void AllyGunner::Update() {
     return;
   }
   retargetTimer_ -= engine::Time::deltaTime();
-  const bool lost = !target || (target->GetComponent<Enemy>() && target->GetComponent<Enemy>()->isDead) ||
-                    (target->GetComponent<TankEnemy>() && target->GetComponent<TankEnemy>()->isDead) ||
-                    (target->GetComponent<PlaneEnemy>() && target->GetComponent<PlaneEnemy>()->isDead);
+  // A target that died is replaced at once; with none in sight it looks again on the timer.
+  const bool lost = target && Dead(*target);
   if (lost || retargetTimer_ <= 0.f) {
     retargetTimer_ = retargetInterval;
     target = ChooseTarget();

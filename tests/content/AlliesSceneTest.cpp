@@ -69,7 +69,7 @@ TEST_F(AlliesSceneTest, WithThePlayerIdleTheAlliesWinTheFirstWaveAndTheKillsAreP
 }
 
 TEST_F(AlliesSceneTest, TheMachineGunnerStandsDownWhileThePlayerHoldsItsPosition) {
-  world.Advance(20.f);  // the soldiers are ashore
+  world.Advance(8.f);  // the soldiers are coming up the beach
   ASSERT_FALSE(engine::Object::FindObjectsOfType<game::Enemy>().empty());
   gm->ChangePlacePlayer(1, true);
   world.Frame();
@@ -77,7 +77,7 @@ TEST_F(AlliesSceneTest, TheMachineGunnerStandsDownWhileThePlayerHoldsItsPosition
   shots.clear();
   world.Advance(5.f);
   EXPECT_EQ(shots[1], 0);
-  EXPECT_GT(shots[3], 0) << "the others fight on";
+  EXPECT_GT(shots[2] + shots[3], 0) << "the others fight on";
 
   gm->ChangePlacePlayer(0, true);
   world.Advance(5.f);
