@@ -9,25 +9,34 @@
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Bullet.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/enemies/Enemy.h"
 
 namespace {
 
 // One frame of the battle scene with N soldiers of every kind fighting: navigation, physics,
 // state machines, animators and bullets. The strongholds are made to last, and the wave
-// director is put away so that exactly N soldiers are on the field.
+// director is put away so that exactly N soldiers are on the field. The second figure turns
+// the allies at the positions on (their fire hurts nobody there) or off.
 void BM_BattleFrameWithSoldiers(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const bool allies = state.range(1) != 0;
   engine::testing::TestWorld world(5);
   content::StartGame(content::kBattleSceneName);
   world.Frame();
   engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
   auto* gm = engine::Object::FindObjectOfType<game::GM>();
   for (auto& position : gm->stronghold) position.Health = position.MaxHealth = 1 << 30;
+  if (!allies) {
+    for (auto* ally : engine::Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+  }
   const auto& kinds = content::templates::Soldiers();
   for (int i = 0; i < count; ++i) {
     const glm::vec3 at{-36.f + 72.f * static_cast<float>(i % 25) / 24.f, 0.f, 72.f + 2.f * static_cast<float>(i / 25)};
-    engine::Object::Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at, engine::math::Euler(0, 180, 0));
+    engine::GameObject& soldier =
+        engine::Object::Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at, engine::math::Euler(0, 180, 0));
+    // With the allies firing, nobody falls: the frame keeps its N soldiers.
+    if (allies) soldier.GetComponent<game::Enemy>()->health = 1e9f;
   }
   world.Advance(20.f);  // spread over the beach and firing
   for (auto _ : state) world.Frame();
@@ -38,6 +47,11 @@ void BM_BattleFrameWithSoldiers(benchmark::State& state) {
   state.counters["soldiers"] = alive;
   state.counters["bullets_in_flight"] = flying;
 }
-BENCHMARK(BM_BattleFrameWithSoldiers)->Arg(0)->Arg(15)->Arg(75)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithSoldiers)
+    ->Args({0, 0})
+    ->Args({15, 0})
+    ->Args({75, 0})
+    ->Args({75, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

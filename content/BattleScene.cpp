@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "content/Allies.h"
 #include "content/BattleStart.h"
 #include "content/EnemyCatalog.h"
+#include "content/LevelBanner.h"
 #include "content/PlayerControls.h"
 #include "content/PlayerArsenal.h"
 #include "content/MachineRoutes.h"
@@ -13,6 +15,8 @@
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
 #include "content/kit/Coast.h"
+#include "content/templates/MachineTemplates.h"
+#include "content/templates/SoldierTemplate.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,6 +30,7 @@
 #include "game/battle/VictoryPanelController.h"
 #include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
+#include "game/enemies/LevelManager.h"
 
 namespace content {
 namespace {
@@ -68,9 +73,9 @@ void Coast() {
 }
 
 // What the player sees: the day, the beach running down to the sea, the positions and the eye.
-void Scenery() {
-  // The sun low behind the defenders' left shoulder: the beach ahead is lit, shadows are long.
-  visuals::Daylight(35.f, 30.f);
+// By default the sun stands behind the defenders' left shoulder: the beach ahead is lit.
+void Scenery(float sunPitch = 35.f, float sunYaw = 30.f) {
+  visuals::Daylight(sunPitch, sunYaw);
   // Flat where the battle is fought (the walkable ground is flat at y = 0), rising to dunes
   // behind the positions and at the flanks, and sloping under the sea.
   auto height = [](float x, float z) {
@@ -250,7 +255,45 @@ void Interface(game::WaveManager& waves) {
   waves.LoseCam = &ResultCamera("LoseCam");
 }
 
+int chosenLevel = 1;
+
 }  // namespace
+
+void ChooseLevel(int level) { chosenLevel = level < 1 ? 1 : level; }
+int ChosenLevel() { return chosenLevel; }
+
+void BuildLevelScene() {
+  Coast();
+  Scenery(9.f, 250.f);  // evening: the sun low over the sea on the right
+  game::SoundManager& sounds = BuildSoundManager();
+  sounds.gameObject().SetActive(true);
+  GameObject& canvas = ui::Canvas("Canvas");
+  GameObject& hud = ui::Element(canvas.transform(), "Hud", ui::kFill);
+  GameObject& controls = ui::Element(canvas.transform(), "panelControl", ui::kFill);
+  BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), hud.transform(), [&](game::GM& gm) {
+    BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud.transform(),
+                       controls.transform());
+    ManAllies(gm);
+  });
+  GameObject& runner = GameObject::Create("LevelManager", nullptr, false);
+  auto* levels = runner.AddComponent<game::LevelManager>();
+  levels->currentLevel = chosenLevel;
+  levels->spawnCentre = {0.f, 0.f, 45.f};  // the middle of the beach
+  // Boats are left out: their crews come from the wave director, which this scene has not.
+  const std::pair<game::EnemyCategory, const engine::Template*> kinds[] = {
+      {game::EnemyCategory::Infantry, templates::Soldier("Enemy Soldier")},
+      {game::EnemyCategory::LightTank, templates::Machine("Light Tank")},
+      {game::EnemyCategory::HeavyTank, templates::Machine("Tank")},
+      {game::EnemyCategory::Plane, templates::Machine("Airplane")},
+      {game::EnemyCategory::Juggernaut, templates::Machine("Giant")},
+  };
+  for (const auto& [category, source] : kinds) levels->availableEnemies.push_back({category, source});
+  runner.SetActive(true);
+  auto* banner = canvas.AddComponent<LevelBanner>();
+  banner->levels = levels;
+  banner->label = &ui::Label(hud.transform(), "LevelBanner", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {600.f, 80.f}}, "",
+                             48, engine::ui::TextAnchor::MiddleCenter, kGold);
+}
 
 void BuildBattleScene() {
   Coast();
@@ -263,6 +306,7 @@ void BuildBattleScene() {
   BuildBattlefield(*GameObject::Find("Ground"), *GameObject::Find("Player"), hud, [&hud](game::GM& gm) {
     BuildPlayerArsenal(gm, *GameObject::Find("Main Camera")->GetComponent<engine::Camera>(), hud,
                        GameObject::Find("panelControl")->transform());
+    ManAllies(gm);
   });
   // The director wakes last, when everything it refers to exists: play begins after the
   // loadout and the opening, and the director with it.

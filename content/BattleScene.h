@@ -10,4 +10,12 @@ inline constexpr std::string_view kBattleSceneName = "Battle";
 // display and the result panels.
 void BuildBattleScene();
 
+inline constexpr std::string_view kLevelSceneName = "Levels";
+
+// The same coast late in the day, held against numbered levels: a level runner instead of the
+// wave director, starting at the level chosen in the menu (1 unless one was chosen).
+void BuildLevelScene();
+void ChooseLevel(int level);
+int ChosenLevel();
+
 }  // namespace content

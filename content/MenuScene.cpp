@@ -1,6 +1,7 @@
 #include "content/MenuScene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,8 @@ void Choosers(Scene& s, Transform& canvas) {
   const std::vector<std::string> names{"ساحل", "بندر", "جنگل", "کوهستان"};
   engine::Ref<GameObject> chapterRoot(chapters.root);
   engine::Ref<game::MenuManager> hub(&m);
+  // The first chapter is the wave battle; the later ones are fought as numbered levels.
+  auto chapter = std::make_shared<size_t>(0);
   for (size_t i = 0; i < names.size(); ++i) {
     const float x = 450.f - 300.f * static_cast<float>(i);  // the first chapter on the right
     engine::ui::Button& b = MenuButton(*chapters.window, "Chapter",
@@ -517,7 +520,8 @@ void Choosers(Scene& s, Transform& canvas) {
     Caption(b.transform(), "Place", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {0.f, 60.f}}, names[i], 32,
             TextAnchor::MiddleCenter, kBrass);
     // Every chapter is fought on the coast for now.
-    b.onClick.AddListener(s.Sound(kOpen, [chapterRoot, hub] {
+    b.onClick.AddListener(s.Sound(kOpen, [chapterRoot, hub, chapter, i] {
+      *chapter = i;
       if (chapterRoot) chapterRoot->SetActive(false);
       if (hub) hub->Open_Levels();
     }));
@@ -538,14 +542,19 @@ void Choosers(Scene& s, Transform& canvas) {
     ui::Panel(lock.transform(), "Plate", ui::kFill, {0.f, 0.f, 0.f, 0.6f}).raycastTarget = false;
     Caption(lock.transform(), "Word", ui::kFill, "قفل", 30, TextAnchor::MiddleCenter, kParchment);
     engine::Ref<game::SoundManager> sounds = s.sounds;
-    block.onClick.AddListener([hub, sounds, i] {
+    block.onClick.AddListener([hub, sounds, i, chapter] {
       if (!hub) return;
       if (i >= hub->Num_Level) {
         if (sounds) sounds->UI_SFX(kError);
         return;
       }
       if (sounds) sounds->UI_SFX(kOpen);
-      hub->Open_Scene(engine::SceneManager::IndexOf(kBattleSceneName));
+      if (*chapter == 0) {
+        hub->Open_Scene(engine::SceneManager::IndexOf(kBattleSceneName));
+        return;
+      }
+      ChooseLevel(i + 1);
+      hub->Open_Scene(engine::SceneManager::IndexOf(kLevelSceneName));
     });
     m.levels.push_back({&block.gameObject()});
   }

@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/render/Camera.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/progression/MissionManager.h"
 
@@ -61,7 +62,22 @@ void RegisterScenes() {
         }
         report(1.f);
       }});
-  // The reward panels on their own, for looking at them.
+  engine::SceneManager::AddScene(std::string(kLevelSceneName), BuildLevelScene);
+  // The positions seen from above the beach, for watching the allies at work.
+  engine::SceneManager::AddScene("allies", [] {
+    BuildBattleScene();
+    // The player's eye, its controls and its red flashes step aside for a camera above the beach.
+    if (engine::GameObject* eye = engine::GameObject::Find("Main Camera")) eye->SetActive(false);
+    for (const char* name : {"BloodSplatter", "panelControl"}) {
+      if (engine::GameObject* shown = engine::GameObject::Find(name)) shown->SetActive(false);
+    }
+    engine::GameObject& view = engine::GameObject::Create("AlliesView");
+    view.tag = "MainCamera";
+    view.transform().SetPosition({0.f, 9.f, 19.f});
+    view.transform().LookAt({0.f, 1.f, 0.f});
+    view.AddComponent<engine::Camera>()->fieldOfView = 55.f;
+  });
+
   engine::SceneManager::AddScene("rewards", BuildRewardsScene);
   engine::SceneManager::AddScene("rewards-demo", BuildRewardsDemoScene);
   // The sniper's scope and the settings panel, for looking at them.

@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GM.h"
 
@@ -164,7 +165,23 @@ void Covers(const char* tag, std::initializer_list<glm::vec2> points, bool sandb
   }
 }
 
+// Tall concrete blocks, clear of the tanks' lanes, that the hiding kinds put between
+// themselves and the defender they see.
+void HidingBlocks() {
+  static const auto block = engine::Mesh::Box({1.2f, 1.7f, 1.2f});
+  GameObject& group = GameObject::Create("HidingBlocks");
+  for (glm::vec2 p : {glm::vec2{-30, 20}, {-12, 20}, {4, 19.5f}, {30, 20}, {-34, 48}, {-20, 47}, {14, 48}, {34, 47}}) {
+    GameObject& b = GameObject::Create("HidingBlock", &group.transform(), false);
+    b.layer = kHidingLayer;
+    b.transform().SetPosition({p.x, 0.85f, p.y});
+    b.AddComponent<engine::BoxCollider>()->size = {1.2f, 1.7f, 1.2f};
+    visuals::Solid("Block", block, visuals::Concrete(), {0.f, 0.f, 0.f}, &b.transform());
+    b.SetActive(true);
+  }
+}
+
 void AllCovers() {
+  HidingBlocks();
   Covers("EnemyCover",
          {{-30, 52}, {-18, 55}, {-6, 50}, {6, 54}, {18, 51}, {30, 55}, {-25, 38}, {-12, 40}, {0, 36}, {12, 41},
           {25, 37}, {-20, 24}, {-4, 22}, {10, 25}, {22, 21}},

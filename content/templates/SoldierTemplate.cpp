@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyLineOfSightChecker.h"
+#include "game/enemies/EnemyMovement.h"
 
 namespace content::templates {
 namespace {
@@ -69,6 +71,25 @@ void HealthBar(engine::GameObject& root, game::Enemy& soldier) {
   soldier.healthBar = slider;
 }
 
+// The pistol soldiers hide from the defenders they see, behind the beach's tall blocks.
+constexpr int kHidingKind = 1;
+constexpr float kSightRange = 30.f;
+
+void Hider(engine::GameObject& root, game::Enemy& soldier) {
+  engine::GameObject& eyes = Child(root, "Sight", {0.f, 1.5f, 0.f});
+  eyes.layer = kSightLayer;
+  auto* sphere = eyes.AddComponent<engine::SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = kSightRange;
+  auto* sight = eyes.AddComponent<game::EnemyLineOfSightChecker>();
+  sight->LineOfSightLayers = 1 << kPlayerLayer;
+  auto* hiding = root.AddComponent<game::EnemyMovement>();
+  hiding->LineOfSightChecker = sight;
+  hiding->HidableLayers = 1 << kHidingLayer;
+  hiding->HideSensitivity = -0.2f;  // only spots whose wall faces well away from the defender
+  soldier.hiding = hiding;
+}
+
 void BuildSoldier(engine::GameObject& root, int kind) {
   root.tag = "Enemy";
   root.layer = kEnemyLayer;
@@ -109,6 +130,7 @@ void BuildSoldier(engine::GameObject& root, int kind) {
   soldier->pointhit = &muzzle.transform();
   soldier->bulletTemplate = &EnemyBullet();
   HealthBar(root, *soldier);
+  if (kind == kHidingKind) Hider(root, *soldier);
   if (kind == 4) {
     engine::GameObject& lens = Child(root, "LensGlint", {0.05f, 1.62f, 0.25f});
     lens.SetActive(false);

@@ -243,10 +243,10 @@ void Weapon::Update() {
   CheckForReload();
   ProcessRecoilRecovery();
   ManageSpecialFeatures();
-  const bool released = engine::Input::GetButtonUp("Fire1");
+  const bool released = playerInput ? engine::Input::GetButtonUp("Fire1") : !trigger;
   if (auto_ == Auto::Semi && released) canFire = true;
   if (released && (Features == FeaturesWeapon::MachinGun || Features == FeaturesWeapon::AutoGun)) StopAutoFire();
-  if (engine::Input::GetButtonDown("Reload") && !isReloadin) Reload();
+  if (playerInput && engine::Input::GetButtonDown("Reload") && !isReloadin) Reload();
 }
 
 void Weapon::LateUpdate() { DrawCrosshair(); }
@@ -265,8 +265,8 @@ void Weapon::HandleInput() {
       return;
     }
   }
-  const bool use = engine::Input::GetButton("Use");
-  if (engine::Input::GetButton("Fire1")) {
+  const bool use = playerInput && engine::Input::GetButton("Use");
+  if (playerInput ? engine::Input::GetButton("Fire1") : trigger) {
     if (!mustReleaseFireAfterReload) HandleFiring();
     return;
   }
@@ -369,6 +369,14 @@ void Weapon::ApplyPostShotEffects() {
 engine::Camera* Weapon::AimCamera() const { return mainCamera ? mainCamera.get() : engine::Camera::main(); }
 
 glm::vec3 Weapon::GetShootDirection() const {
+  if (aimFrom) {
+    // The same spread as through the sights, around the ally's aim.
+    const engine::Transform& aim = *aimFrom;
+    const float spread = engine::math::Clamp01(1.f - accuracy / 100.f);
+    const float r = std::tan(glm::radians(kMaxSpreadDegrees * spread));
+    const glm::vec2 disc = r > 0.f ? engine::Random::InsideUnitCircle() : glm::vec2(0.f);
+    return glm::normalize(aim.forward() + aim.right() * (disc.x * r) + aim.up() * (disc.y * r));
+  }
   const engine::Camera* camera = AimCamera();
   if (!camera) return transform().forward();
   const glm::vec4 pixels = camera->pixelRect();
@@ -385,10 +393,10 @@ glm::vec3 Weapon::GetShootDirection() const {
 }
 
 void Weapon::ShootRaycast() {
-  const engine::Camera* camera = AimCamera();
-  if (!camera) return;
+  const engine::Camera* camera = aimFrom ? nullptr : AimCamera();
+  if (!camera && !aimFrom) return;
   const glm::vec3 direction = GetShootDirection();
-  const engine::Transform& eye = camera->transform();
+  const engine::Transform& eye = aimFrom ? *aimFrom : camera->transform();
   const glm::vec3 origin = eye.position() + eye.forward() * 0.1f;
   engine::RaycastHit hit;
   glm::vec3 end = origin + direction * std::min(range, 400.f);
@@ -415,7 +423,7 @@ void Weapon::HandleHit(const engine::RaycastHit& hit) {
   } else {
     struck = false;
   }
-  if (struck && GameManager) GameManager->ShowHitMarker();
+  if (struck && GameManager && playerInput) GameManager->ShowHitMarker();  // the marker is the player's
   if (makeHitEffects) CreateHitEffects(hit.point, hit.normal);
 }
 
@@ -543,7 +551,7 @@ void Weapon::ResetAllWeaponsAmmo() {
 void Weapon::CheckForReload() {
   if (Features == FeaturesWeapon::MachinGun) return;
   if (currentAmmo <= 0 && !infiniteAmmo) Reload();
-  if (engine::Input::GetButtonDown("Reload")) Reload();
+  if (playerInput && engine::Input::GetButtonDown("Reload")) Reload();
 }
 
 void Weapon::Reload() {

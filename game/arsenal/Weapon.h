@@ -173,6 +173,11 @@ class Weapon : public engine::Behaviour {
   int32_t initialTotalAmmo = 0;
   const CombatStatsSO* combatStats = nullptr;  // the catalogue outlives the battle
   std::string assignedWeaponName;
+  // An ally drives its weapon itself: no player input, its `trigger` held instead of "Fire1",
+  // and shots leave from `aimFrom` along its forward axis rather than through the camera.
+  bool playerInput = true;
+  bool trigger = false;
+  engine::Ref<engine::Transform> aimFrom;
 
   // Hooks for the collaborators that come with the field cannon, the throwables and the
   // backpack: each is called where the weapon hands over to them, and skipped while unset.

@@ -22,6 +22,7 @@
 #include "game/battle/GM.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/EnemyEvents.h"
+#include "game/enemies/EnemyMovement.h"
 
 namespace game {
 namespace {
@@ -226,7 +227,11 @@ void Enemy::NearCover() {
   }
   target = enemyCovers[static_cast<size_t>(indexCover)];
   const glm::vec3 cover = target->transform().position();
-  MoveTo(cover);
+  if (hiding && hiding->Player && useNavigation && agent_) {
+    agent_->speed = speed;  // the hider has chosen the spot
+  } else {
+    MoveTo(cover);
+  }
   const glm::vec3 point{cover.x, transform().position().y, cover.z};
   distanceToCover = useNavigation && agent_ ? engine::math::Distance(transform().position(), agent_->destination())
                                             : engine::math::Distance(transform().position(), point);

@@ -25,6 +25,7 @@ class Slider;
 namespace game {
 
 class GM;
+class EnemyMovement;
 class GunLerpRotation;
 
 // What a soldier is doing. Death is carried by the dead flag; the last two are never entered.
@@ -79,6 +80,9 @@ class Enemy : public engine::Behaviour {
   bool isInGas = false;
   engine::Ref<engine::GameObject> LensSniper;
   bool insideBoat = false;  // set by the boat that carries the soldier
+  // A kind that hides from what it sees: while it has sight of a defender its runs to cover
+  // go where the hider sends the agent instead of to the cover points.
+  engine::Ref<EnemyMovement> hiding;
 
   static constexpr float RUN_TO_COVER_SPEED = 7.f;  // without a kind
   static constexpr float COVER_RUN_FACTOR = 2.f;

@@ -10,6 +10,7 @@
 #include "engine/testing/TestWorld.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/BoatMover.h"
 #include "game/enemies/Enemy.h"
@@ -33,6 +34,8 @@ class MachineWaveTest : public ::testing::Test {
     gm = Object::FindObjectOfType<game::GM>();
     ASSERT_NE(waves, nullptr);
     ASSERT_NE(gm, nullptr);
+    // The machines' own course, without the allies' fire.
+    for (auto* ally : Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
   }
 
   // Only these rows, all in the field from the start, so that the wave brings each kind.

@@ -9,6 +9,7 @@
 #include "engine/testing/TestWorld.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/Enemy.h"
 #include "game/profile/PlayerDataManager.h"
@@ -26,6 +27,8 @@ class SoldierWaveTest : public ::testing::Test {
     world.Frame();
     waves = engine::Object::FindObjectOfType<game::WaveManager>();
     gm = engine::Object::FindObjectOfType<game::GM>();
+    // The soldiers' own course, without the allies' fire.
+    for (auto* ally : engine::Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
   }
 
   std::vector<Enemy*> Soldiers() { return engine::Object::FindObjectsOfType<Enemy>(); }
