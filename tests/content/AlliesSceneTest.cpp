@@ -22,6 +22,9 @@ using game::AllyGunner;
 class AlliesSceneTest : public ::testing::Test {
  protected:
   AlliesSceneTest() {
+    // A registered player keeps the levels bought.
+    world.Prefs().SetInt("PlayerID", 333333);
+    world.Prefs().SetString("PlayerName", "Arash");
     world.Prefs().SetInt("MachineGunner_Level", 4);
     content::StartGame(content::kBattleSceneName);
     world.Frame();

@@ -35,12 +35,9 @@ TEST(LevelSceneTest, TheSecondChaptersLevelOpensTheLevelRunnerAtThatLevel) {
   menu->Chapters[1]->GetComponent<engine::ui::Button>()->onClick.Invoke();
   ASSERT_TRUE(menu->PanelLevels->activeSelf());
   menu->levels[5].levelBlocks->GetComponent<engine::ui::Button>()->onClick.Invoke();
-  const auto loading = menu->loading;
-  ASSERT_TRUE(loading);
-  loading->WaitUntilPrepared();
-  world.Frame();
-  world.Frame();
+  for (int i = 0; i < 10 && engine::SceneManager::activeSceneName() != content::kLevelSceneName; ++i) world.Frame();
   ASSERT_EQ(engine::SceneManager::activeSceneName(), content::kLevelSceneName);
+  world.Frame();  // the banner's first count
 
   auto* levels = Object::FindObjectOfType<game::LevelManager>();
   ASSERT_NE(levels, nullptr);

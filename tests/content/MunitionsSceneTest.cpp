@@ -24,6 +24,7 @@
 #include "game/arsenal/DrawProjection.h"
 #include "game/arsenal/Weapon.h"
 #include "game/arsenal/MouseRotator.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
@@ -44,6 +45,8 @@ class MunitionsSceneTest : public ::testing::Test {
     pack = Object::FindObjectOfType<game::BackpackController>();
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(pack, nullptr);
+    // What the munitions do, without the allies' fire.
+    for (auto* ally : Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
   }
 
   void Tap(KeyCode key) {
