@@ -66,9 +66,9 @@ const Light* FindSun() {
 GlRenderer::GlRenderer(Window& window)
     : window_(window), painter_(textures_), interface_(painter_), skyDome_(Mesh::Sphere(1.f, 48, 40)) {
   ok_ = true;
-  for (int variant = 0; variant < 4; ++variant) {
-    const std::string defines =
-        fmt::format("#version 300 es\n#define SHADOWS {}\n#define SPECULAR {}\n", variant & 1, variant >> 1);
+  for (int variant = 0; variant < kLitVariants; ++variant) {
+    const std::string defines = fmt::format("#version 300 es\n#define SHADOWS {}\n#define SPECULAR {}\n#define TEXTURED {}\n",
+                                            variant & 1, (variant >> 1) & 1, (variant >> 2) & 1);
     const std::string vertex = defines + shaders::kLitVertex;
     const std::string fragment = defines + shaders::kLitFragment;
     ok_ = ok_ && lit_[variant].Build(fmt::format("lit {}", variant), vertex.c_str(), fragment.c_str());
@@ -318,7 +318,9 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* lig
     const Material& m = *item.renderer->material;
     GpuMesh* gpu = Upload(item.renderer->mesh);
     if (!gpu->count) continue;
-    GlProgram& lit = lit_[(shadowsThisFrame_ ? 1 : 0) + (m.specular > 0.f && !m.unlit ? 2 : 0)];
+    // Below the high level the highlight is worked out per vertex, in every variant.
+    GlProgram& lit = lit_[(shadowsThisFrame_ ? 1 : 0) + (quality_ == 2 && m.specular > 0.f && !m.unlit ? 2 : 0) +
+                          (m.mainTexture ? 4 : 0)];
     if (&lit != current) {
       current = &lit;
       lit.Use();

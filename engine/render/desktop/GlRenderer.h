@@ -110,8 +110,9 @@ class GlRenderer : public Subsystem {
   Window& window_;
   bool ok_ = false;
   int quality_ = 1;
-  // Lit programs by variant: +1 with shadows, +2 with the sun's highlight.
-  GlProgram lit_[4];
+  // Lit programs by variant: +1 with shadows, +2 with the sun's highlight, +4 with a texture.
+  static constexpr int kLitVariants = 8;
+  GlProgram lit_[kLitVariants];
   GlProgram depth_, sky_, particles_;
   GlTextureCache textures_;
   CanvasPainter painter_;
