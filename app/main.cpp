@@ -25,6 +25,7 @@
 #include "content/GameStart.h"
 #include "content/WaveComposer.h"
 #include "engine/core/Engine.h"
+#include "game/progression/MenuManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
@@ -73,7 +74,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --catalogue FILE     the enemy catalogue for --compose-waves (default: the battle's)
   --screenshot FILE    write the last frame as a PNG, then exit (with --frames N:
                        after N frames, default 60; frames step a fixed 1/60 s)
-  --quality N          graphics quality 0, 1 (default) or 2
+  --quality N          graphics quality 0, 1 (default) or 2 (stored as the
+                       player's choice, as the menu's switches do)
   --no-vsync           do not wait for the display between frames, nor hold the
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
@@ -310,7 +312,12 @@ engine::desktop::GlRenderer& AttachDevices(engine::Engine& engine, engine::deskt
   auto owned = std::make_unique<engine::desktop::GlRenderer>(window);
   engine::desktop::GlRenderer& renderer = *owned;
   engine.AddService(std::move(owned));
-  if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
+  if (options.quality) {
+    engine::QualitySettings::SetQualityLevel(*options.quality);
+    // Stored as the player's choice too: the menu applies the stored level when it opens.
+    engine::Prefs::Current().SetInt(game::MenuManager::GRAPHICS_KEY, *options.quality);
+    engine::Prefs::Current().Save();
+  }
   // The interface of the first scene is laid out on the window's pixels.
   const glm::ivec2 drawable = window.drawableSize();
   engine::Screen::SetResolution(drawable.x, drawable.y);

@@ -293,6 +293,12 @@ void GlRenderer::DrawSky(const Light* light) {
   ++stats_.drawCalls;
 }
 
+bool GlRenderer::Textured(const Material& m) const {
+  // The grain of opaque surfaces is the first thing the low level gives up: a texel per pixel
+  // is much of what a software rasteriser pays for. Transparent ones need their texture's alpha.
+  return m.mainTexture && (quality_ > 0 || m.transparent);
+}
+
 void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* light) {
   if (items.empty()) return;
   const RenderSettings& s = RenderSettings::Current();
@@ -320,7 +326,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* lig
     if (!gpu->count) continue;
     // Below the high level the highlight is worked out per vertex, in every variant.
     GlProgram& lit = lit_[(shadowsThisFrame_ ? 1 : 0) + (quality_ == 2 && m.specular > 0.f && !m.unlit ? 2 : 0) +
-                          (m.mainTexture ? 4 : 0)];
+                          (Textured(m) ? 4 : 0)];
     if (&lit != current) {
       current = &lit;
       lit.Use();
@@ -495,15 +501,16 @@ void GlRenderer::Render() {
   CollectDraws(opaque, transparent);
   if (shadowsThisFrame_) DrawShadowMap(*light);
 
-  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(size) * resolutionScale() + 0.5f), glm::ivec2(1));
-  const bool offscreen = scaled != size || quality_ == 2;
+  // A smaller target scaled up saved fewer pixels than the software rasteriser's scaling copy
+  // cost, so only the multisampled level draws off screen.
+  const bool offscreen = quality_ == 2;
   if (offscreen) {
-    EnsureTargets(scaled);
+    EnsureTargets(size);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, scaled.x, scaled.y);
+  glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   // Clearing colour too lets a tiled software rasteriser skip loading the old picture.
   const glm::vec3 fog = RenderSettings::Current().fogColor;
@@ -519,11 +526,8 @@ void GlRenderer::Render() {
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (sceneSamples_ > 0 && scaled == size) {
-      glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-      glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    // Resolves the samples; same size, so no filtering.
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, size.x, size.y);

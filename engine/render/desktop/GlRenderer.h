@@ -22,6 +22,7 @@ namespace engine {
 class MeshRenderer;
 class ParticleSystem;
 class Light;
+class Material;
 }  // namespace engine
 
 namespace engine::desktop {
@@ -61,10 +62,9 @@ class GlRenderer : public Subsystem {
   // False when a program did not build; the renderer then draws nothing.
   bool ok() const { return ok_; }
 
-  // engine::QualitySettings, read every frame. 0: lower resolution, no shadows; 1: the
-  // default; 2: shadows and multisampling.
+  // engine::QualitySettings, read every frame. 0: opaque surfaces without their grain
+  // textures; 1: the default; 2: shadows, multisampling and the sun's highlight per pixel.
   int quality() const { return quality_; }
-  float resolutionScale() const { return quality_ == 0 ? 0.7f : 1.f; }
 
   void Present() override;
   // Draws the scene and the overlay of the current frame into the window's back buffer.
@@ -101,6 +101,7 @@ class GlRenderer : public Subsystem {
   void CollectDraws(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
   void DrawShadowMap(const Light& light);
   void DrawSky(const Light* light);
+  bool Textured(const Material& m) const;
   void DrawMeshes(const std::vector<DrawItem>& items, const Light* light);
   void BeginBillboards(const std::vector<BillboardVertex>& vertices);
   void DrawLines();
