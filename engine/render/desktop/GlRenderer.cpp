@@ -161,6 +161,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   gpu.count = valid ? static_cast<GLsizei>(mesh->indices.size() / 3 * 3) : 0;
   if (!valid) Log::Warning("Renderer: mesh with {} vertices has indices past its end", mesh->vertices.size());
   gpu.version = mesh->version();
+  gpu.boundsMin = mesh->boundsMin();
+  gpu.boundsMax = mesh->boundsMax();
   return &gpu;
 }
 
@@ -200,7 +202,10 @@ void GlRenderer::CollectDraws(std::vector<DrawItem>& opaque, std::vector<DrawIte
   for (MeshRenderer* r : Object::FindObjectsOfType<MeshRenderer>()) {
     if (!r->visible() || r->mesh->indices.empty()) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
-    const glm::vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+    // The bounds are kept with the upload: scanning every vertex of every mesh each frame showed
+    // in the profile.
+    const GpuMesh* gpu = Upload(r->mesh);
+    const glm::vec3 lo = gpu->boundsMin, hi = gpu->boundsMax;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(0.5f * (lo + hi), 1.f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});

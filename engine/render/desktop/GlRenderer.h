@@ -87,6 +87,7 @@ class GlRenderer : public Subsystem {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     uint64_t version = 0;
+    glm::vec3 boundsMin{0.f}, boundsMax{0.f};  // of the uploaded vertices
   };
   struct DrawItem {
     const MeshRenderer* renderer;
