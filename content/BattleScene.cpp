@@ -85,7 +85,7 @@ void Scenery(float sunPitch = 35.f, float sunYaw = 30.f) {
     const float dunes = 0.6f * std::sin(x * 0.11f) * std::cos(z * 0.07f);
     return behind + flanks + sea + (behind + flanks > 0.f ? dunes : 0.f);
   };
-  auto terrain = engine::Mesh::Terrain(240.f, 160.f, 80, [&](float x, float z) { return height(x, z + 40.f); }, 6.f);
+  auto terrain = engine::Mesh::Terrain(240.f, 160.f, 40, [&](float x, float z) { return height(x, z + 40.f); }, 6.f);
   for (engine::Vertex& v : terrain->vertices) {
     const glm::vec3 sand(0.80f, 0.72f, 0.54f), wet(0.60f, 0.54f, 0.42f), grass(0.38f, 0.50f, 0.24f);
     const float z = v.position.z + 40.f;

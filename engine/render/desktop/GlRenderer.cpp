@@ -66,9 +66,9 @@ const Light* FindSun() {
 GlRenderer::GlRenderer(Window& window)
     : window_(window), painter_(textures_), interface_(painter_), skyDome_(Mesh::Sphere(1.f, 48, 40)) {
   ok_ = true;
-  for (int variant = 0; variant < 4; ++variant) {
-    const std::string defines =
-        fmt::format("#version 300 es\n#define SHADOWS {}\n#define SPECULAR {}\n", variant & 1, variant >> 1);
+  for (int variant = 0; variant < kLitVariants; ++variant) {
+    const std::string defines = fmt::format("#version 300 es\n#define SHADOWS {}\n#define SPECULAR {}\n#define TEXTURED {}\n",
+                                            variant & 1, (variant >> 1) & 1, (variant >> 2) & 1);
     const std::string vertex = defines + shaders::kLitVertex;
     const std::string fragment = defines + shaders::kLitFragment;
     ok_ = ok_ && lit_[variant].Build(fmt::format("lit {}", variant), vertex.c_str(), fragment.c_str());
@@ -161,6 +161,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   gpu.count = valid ? static_cast<GLsizei>(mesh->indices.size() / 3 * 3) : 0;
   if (!valid) Log::Warning("Renderer: mesh with {} vertices has indices past its end", mesh->vertices.size());
   gpu.version = mesh->version();
+  gpu.boundsMin = mesh->boundsMin();
+  gpu.boundsMax = mesh->boundsMax();
   return &gpu;
 }
 
@@ -200,7 +202,10 @@ void GlRenderer::CollectDraws(std::vector<DrawItem>& opaque, std::vector<DrawIte
   for (MeshRenderer* r : Object::FindObjectsOfType<MeshRenderer>()) {
     if (!r->visible() || r->mesh->indices.empty()) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
-    const glm::vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+    // The bounds are kept with the upload: scanning every vertex of every mesh each frame showed
+    // in the profile.
+    const GpuMesh* gpu = Upload(r->mesh);
+    const glm::vec3 lo = gpu->boundsMin, hi = gpu->boundsMax;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(0.5f * (lo + hi), 1.f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
@@ -293,6 +298,12 @@ void GlRenderer::DrawSky(const Light* light) {
   ++stats_.drawCalls;
 }
 
+bool GlRenderer::Textured(const Material& m) const {
+  // The grain of opaque surfaces is the first thing the low level gives up: a texel per pixel
+  // is much of what a software rasteriser pays for. Transparent ones need their texture's alpha.
+  return m.mainTexture && (quality_ > 0 || m.transparent);
+}
+
 void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* light) {
   if (items.empty()) return;
   const RenderSettings& s = RenderSettings::Current();
@@ -318,7 +329,9 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Light* lig
     const Material& m = *item.renderer->material;
     GpuMesh* gpu = Upload(item.renderer->mesh);
     if (!gpu->count) continue;
-    GlProgram& lit = lit_[(shadowsThisFrame_ ? 1 : 0) + (m.specular > 0.f && !m.unlit ? 2 : 0)];
+    // Below the high level the highlight is worked out per vertex, in every variant.
+    GlProgram& lit = lit_[(shadowsThisFrame_ ? 1 : 0) + (quality_ == 2 && m.specular > 0.f && !m.unlit ? 2 : 0) +
+                          (Textured(m) ? 4 : 0)];
     if (&lit != current) {
       current = &lit;
       lit.Use();
@@ -493,15 +506,16 @@ void GlRenderer::Render() {
   CollectDraws(opaque, transparent);
   if (shadowsThisFrame_) DrawShadowMap(*light);
 
-  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(size) * resolutionScale() + 0.5f), glm::ivec2(1));
-  const bool offscreen = scaled != size || quality_ == 2;
+  // A smaller target scaled up saved fewer pixels than the software rasteriser's scaling copy
+  // cost, so only the multisampled level draws off screen.
+  const bool offscreen = quality_ == 2;
   if (offscreen) {
-    EnsureTargets(scaled);
+    EnsureTargets(size);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, scaled.x, scaled.y);
+  glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   // Clearing colour too lets a tiled software rasteriser skip loading the old picture.
   const glm::vec3 fog = RenderSettings::Current().fogColor;
@@ -517,11 +531,8 @@ void GlRenderer::Render() {
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (sceneSamples_ > 0 && scaled == size) {
-      glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-      glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    // Resolves the samples; same size, so no filtering.
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, size.x, size.y);

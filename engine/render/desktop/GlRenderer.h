@@ -22,6 +22,7 @@ namespace engine {
 class MeshRenderer;
 class ParticleSystem;
 class Light;
+class Material;
 }  // namespace engine
 
 namespace engine::desktop {
@@ -61,10 +62,9 @@ class GlRenderer : public Subsystem {
   // False when a program did not build; the renderer then draws nothing.
   bool ok() const { return ok_; }
 
-  // engine::QualitySettings, read every frame. 0: lower resolution, no shadows; 1: the
-  // default; 2: shadows and multisampling.
+  // engine::QualitySettings, read every frame. 0: opaque surfaces without their grain
+  // textures; 1: the default; 2: shadows, multisampling and the sun's highlight per pixel.
   int quality() const { return quality_; }
-  float resolutionScale() const { return quality_ == 0 ? 0.7f : 1.f; }
 
   void Present() override;
   // Draws the scene and the overlay of the current frame into the window's back buffer.
@@ -87,6 +87,7 @@ class GlRenderer : public Subsystem {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     uint64_t version = 0;
+    glm::vec3 boundsMin{0.f}, boundsMax{0.f};  // of the uploaded vertices
   };
   struct DrawItem {
     const MeshRenderer* renderer;
@@ -101,6 +102,7 @@ class GlRenderer : public Subsystem {
   void CollectDraws(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
   void DrawShadowMap(const Light& light);
   void DrawSky(const Light* light);
+  bool Textured(const Material& m) const;
   void DrawMeshes(const std::vector<DrawItem>& items, const Light* light);
   void BeginBillboards(const std::vector<BillboardVertex>& vertices);
   void DrawLines();
@@ -110,8 +112,9 @@ class GlRenderer : public Subsystem {
   Window& window_;
   bool ok_ = false;
   int quality_ = 1;
-  // Lit programs by variant: +1 with shadows, +2 with the sun's highlight.
-  GlProgram lit_[4];
+  // Lit programs by variant: +1 with shadows, +2 with the sun's highlight, +4 with a texture.
+  static constexpr int kLitVariants = 8;
+  GlProgram lit_[kLitVariants];
   GlProgram depth_, sky_, particles_;
   GlTextureCache textures_;
   CanvasPainter painter_;

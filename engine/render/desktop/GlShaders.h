@@ -3,10 +3,13 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 namespace engine::desktop::shaders {
 
-// Light and fog are worked out per vertex (a software rasteriser pays dearly for every
-// fragment instruction and every interpolated value); only the sun's highlight and the shadow
-// lookup are per fragment. Both stages are built with SHADOWS and SPECULAR defined to 0 or 1.
+// Light, fog and (below the high quality level) the sun's highlight are worked out per vertex:
+// a software rasteriser pays dearly for every fragment instruction and every interpolated value,
+// and on flat faces the result is the same. Per fragment are only the texture, the shadow lookup
+// and the high level's highlight. Both stages are built with SHADOWS, SPECULAR (the highlight
+// per fragment) and TEXTURED defined to 0 or 1.
 inline constexpr const char* kLitVertex = R"(
+#define PLAIN (SHADOWS == 0 && SPECULAR == 0 && TEXTURED == 0)
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -24,11 +27,20 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end; end <= start: no fog
+uniform float uSpecular;
+uniform float uShininess;
 uniform int uUnlit;
+// The colour is vLit (times the texel) plus vAdd: the light is already scaled by what the fog
+// leaves of it, and vAdd holds the fog's part and the highlight.
+out vec4 vLit;
+#if !PLAIN
+out vec3 vAdd;
+#endif
+#if TEXTURED
 out vec2 vUv;
-out vec4 vLit;  // surface colour times its light (times the ambient part only with shadows)
-out float vFog;
+#endif
 #if SHADOWS
 out vec3 vSun;  // surface colour times the sun's part
 out vec4 vShadow;
@@ -36,6 +48,7 @@ out vec4 vShadow;
 #if SPECULAR
 out vec3 vWorld;
 out vec3 vNormal;
+out float vClear;  // what the fog leaves
 #endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -55,25 +68,43 @@ void main() {
   vec4 surface = aColor * uColor;
   vec3 ambient = uUnlit == 1 ? vec3(1.0) : mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
   vec3 sun = uUnlit == 1 ? vec3(0.0) : uLightColor * max(dot(normal, -uLightDirection), 0.0);
+  vec3 toEye = uCameraPosition - world.xyz;
+  float distance = length(toEye);
+  float fog = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+  float clear = 1.0 - fog;
+  vec3 highlight = vec3(0.0);
+#if !SPECULAR
+  if (uSpecular > 0.0 && uUnlit == 0) {
+    vec3 halfway = normalize(toEye / max(distance, 1e-4) - uLightDirection);
+    highlight = uLightColor * (uSpecular * pow(max(dot(normal, halfway), 0.0), uShininess));
+  }
+#endif
 #if SHADOWS
-  vLit = vec4(surface.rgb * ambient, surface.a);
-  vSun = surface.rgb * sun;
+  vLit = vec4(surface.rgb * ambient * clear, surface.a);
+  vSun = surface.rgb * sun * clear;
   vShadow = uShadowMatrix * world;
 #else
-  vLit = vec4(surface.rgb * (ambient + sun), surface.a);
+  vLit = vec4(surface.rgb * (ambient + sun) * clear, surface.a);
+#endif
+#if PLAIN
+  vLit.rgb += highlight * clear + uFogColor * fog;
+#else
+  vAdd = highlight * clear + uFogColor * fog;
 #endif
 #if SPECULAR
   vWorld = world.xyz;
   vNormal = normal;
+  vClear = clear;
 #endif
-  float distance = length(world.xyz - uCameraPosition);
-  vFog = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+#if TEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
+#define PLAIN (SHADOWS == 0 && SPECULAR == 0 && TEXTURED == 0)
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
@@ -81,13 +112,16 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
 uniform float uSpecular;
 uniform float uShininess;
 uniform float uShadowTexel;
-in vec2 vUv;
 in vec4 vLit;
-in float vFog;
+#if !PLAIN
+in vec3 vAdd;
+#endif
+#if TEXTURED
+in vec2 vUv;
+#endif
 #if SHADOWS
 in vec3 vSun;
 in vec4 vShadow;
@@ -95,11 +129,19 @@ in vec4 vShadow;
 #if SPECULAR
 in vec3 vWorld;
 in vec3 vNormal;
+in float vClear;
 #endif
 out vec4 fragColor;
 
 void main() {
+#if PLAIN
+  fragColor = vLit;
+#else
+#if TEXTURED
   vec4 texel = texture(uTexture, vUv);
+#else
+  const vec4 texel = vec4(1.0);
+#endif
   float shadow = 1.0;
 #if SHADOWS
   vec3 p = vShadow.xyz / vShadow.w;
@@ -110,17 +152,18 @@ void main() {
         shadow += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel, p.z - 0.0015));
     shadow *= 0.25;
   }
-  vec3 color = texel.rgb * (vLit.rgb + vSun * shadow);
+  vec3 color = texel.rgb * (vLit.rgb + vSun * shadow) + vAdd;
 #else
-  vec3 color = texel.rgb * vLit.rgb;
+  vec3 color = texel.rgb * vLit.rgb + vAdd;
 #endif
 #if SPECULAR
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float highlight = pow(max(dot(n, normalize(toEye - uLightDirection)), 0.0), uShininess);
-  color += uLightColor * (uSpecular * highlight * shadow);
+  color += uLightColor * (uSpecular * highlight * shadow * vClear);
 #endif
-  fragColor = vec4(mix(color, uFogColor, vFog), texel.a * vLit.a);
+  fragColor = vec4(color, texel.a * vLit.a);
+#endif
 }
 )";
 
