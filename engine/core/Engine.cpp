@@ -163,6 +163,7 @@ void Engine::RunLateUpdates() {
 void Engine::Register(std::unique_ptr<GameObject> object) {
   objectList_.push_back(object.get());
   owned_.push_back(std::move(object));
+  HierarchyChanged();
 }
 
 void Engine::OnComponentAttached(GameObject& owner, Component& component) {
@@ -334,6 +335,7 @@ void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released)
     }
   }
   object.token_->alive = false;
+  HierarchyChanged();
   std::replace(objectList_.begin(), objectList_.end(), &object, static_cast<GameObject*>(nullptr));
   released.push_back(&object);
 }

@@ -46,6 +46,11 @@ class Engine {
 
   // Live game objects in creation order.
   const std::vector<GameObject*>& objects() const { return objectList_; }
+  // Grows whenever an object is created, destroyed, activated, deactivated or moved to another
+  // parent, so a search by name, tag or type that came up empty need not be repeated until it
+  // changes. Renaming an object alone does not move it.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
   TimeState& time() { return time_; }
   Prefs& prefs() { return *prefs_; }
   void ReplacePrefs(std::unique_ptr<Prefs> prefs);
@@ -150,6 +155,7 @@ class Engine {
   uint64_t nextTimerId_ = 1;
   uint64_t nextTimerSequence_ = 0;
   bool listsDirty_ = false;
+  uint64_t hierarchyVersion_ = 1;
   Engine* previous_ = nullptr;
 };
 

@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || !alive()) return;
   const bool parentActive = !transform_->parent_ || transform_->parent_->gameObject().activeInHierarchy();
   activeSelf_ = active;
+  Engine::Current().HierarchyChanged();
   if (!parentActive) return;
   if (active) {
     Engine::Current().ActivateTree(*this);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -161,6 +162,31 @@ TEST_F(LifecycleTest, FindingByTagNameAndTypeSkipsInactiveInCreationOrder) {
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(), c.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(true), b.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+// A search that found nothing is repeated only after the version moved, so every change that
+// can change its answer must move it.
+TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
+  GameObject& parent = world.Create("parent");
+  GameObject& child = world.Create("child");
+  auto& engine = engine::Engine::Current();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"create", [] { engine::GameObject::Create("more"); }},
+      {"deactivate", [&] { child.SetActive(false); }},
+      {"activate", [&] { child.SetActive(true); }},
+      {"reparent", [&] { child.transform().SetParent(&parent.transform()); }},
+      {"destroy", [&] { engine::Object::DestroyImmediate(&child); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = engine.hierarchyVersion();
+    change();
+    EXPECT_GT(engine.hierarchyVersion(), before) << what;
+  }
+  const uint64_t before = engine.hierarchyVersion();
+  parent.transform().SetPosition({1.f, 2.f, 3.f});
+  parent.SetActive(true);  // already active
+  world.Frame();
+  EXPECT_EQ(engine.hierarchyVersion(), before) << "a frame that changes nothing";
 }
 
 TEST_F(LifecycleTest, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {
