@@ -99,7 +99,7 @@ template <typename Fn, typename Live>
 void CallBehaviours(GameObject& go, const Live& live, const Fn& fn) {
   std::vector<std::pair<Behaviour*, std::shared_ptr<LifeToken>>> targets;
   for (const auto& c : go.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->isActiveAndEnabled()) {
+    if (Behaviour* b = c->AsBehaviour(); b && b->alive() && b->isActiveAndEnabled()) {
       targets.emplace_back(b, b->lifeToken());
     }
   }

@@ -34,6 +34,22 @@ class Recorder : public engine::Behaviour {
   void Log(const char* hook) { g_calls.push_back(name() + "." + hook); }
 };
 
+// Hooks declared at different depths of a class tree, and one kept private.
+class LateOnly : public engine::Behaviour {
+ public:
+  void LateUpdate() override { g_calls.push_back(name() + ".LateUpdate"); }
+};
+class Stepper : public engine::Behaviour {
+ public:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+  void FixedUpdate() override { g_calls.push_back(name() + ".FixedUpdate"); }
+};
+class DerivedStepper : public Stepper {};
+class Hidden : public engine::Behaviour {
+ private:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { g_calls.clear(); }
@@ -187,6 +203,35 @@ TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
   parent.SetActive(true);  // already active
   world.Frame();
   EXPECT_EQ(engine.hierarchyVersion(), before) << "a frame that changes nothing";
+}
+
+TEST_F(LifecycleTest, EachHookRunsForTheBehavioursThatOverrideItInCreationOrder) {
+  world.Create("late").AddComponent<LateOnly>();
+  world.Create("derived").AddComponent<DerivedStepper>();
+  world.Create("hidden").AddComponent<Hidden>();
+  world.Create("stepper").AddComponent<Stepper>();
+  world.Frame(0.02f);  // one fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"derived.FixedUpdate", "stepper.FixedUpdate", "derived.Update",
+                                                "hidden.Update", "stepper.Update", "late.LateUpdate"}));
+  // Destroyed during the pass: later ones still run, the destroyed one no more.
+  g_calls.clear();
+  engine::Object::DestroyImmediate(GameObject::Find("derived"));
+  world.Frame(0.02f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"stepper.FixedUpdate", "hidden.Update", "stepper.Update",
+                                                "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentLookupsByTypeSeeBaseClassesAndMisses) {
+  GameObject& a = world.Create("a");
+  auto* derived = a.AddComponent<DerivedStepper>();
+  auto* late = a.AddComponent<LateOnly>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+    EXPECT_EQ(a.GetComponent<Stepper>(), derived);
+    EXPECT_EQ(a.GetComponent<DerivedStepper>(), derived);
+    EXPECT_EQ(a.GetComponent<LateOnly>(), late);
+    EXPECT_EQ(a.GetComponent<Hidden>(), nullptr);
+    EXPECT_EQ(a.GetComponents<engine::Behaviour>().size(), 2u);
+  }
 }
 
 TEST_F(LifecycleTest, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {
