@@ -346,6 +346,7 @@ void NavigationWorld::Register(NavMeshAgent& agent) {
 
 void NavigationWorld::Unregister(NavMeshAgent& agent) {
   Unplace(agent);
+  if (auto* body = agent.GetComponent<Rigidbody>()) body->SetDrivenByAgent(false);
   std::erase(agents_, &agent);
   agent.world_ = nullptr;
 }
@@ -458,7 +459,11 @@ void NavigationWorld::Plan(NavMeshAgent& agent) {
 void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
   const glm::vec3 offset(0.f, agent.baseOffset, 0.f);
   if (agent.crowdIndex_ < 0) Place(agent, agent.transform().position() - offset);
-  if (agent.crowdIndex_ < 0) return;
+  if (agent.crowdIndex_ < 0) {
+    // Off the mesh nothing places it: its body falls and collides as its own settings say.
+    if (auto* body = agent.GetComponent<Rigidbody>()) body->SetDrivenByAgent(false);
+    return;
+  }
   dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.crowdIndex_);
   // Something else moved the object since the last step: the agent goes with it.
   const glm::vec3 position = agent.transform().position();
@@ -523,10 +528,15 @@ void NavigationWorld::SyncOut(NavMeshAgent& agent, float deltaTime) {
     agent.hasWritten_ = true;
     // The agent places its object every frame, so a dynamic body on it is held still in
     // between; otherwise gravity would add to its speed without end.
-    if (auto* body = agent.GetComponent<Rigidbody>(); body && !body->isKinematic && body->isActiveAndEnabled()) {
-      body->velocity = glm::vec3(0.f);
-      body->angularVelocity = glm::vec3(0.f);
+    if (auto* body = agent.GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) {
+      body->SetDrivenByAgent(true);
+      if (!body->isKinematic) {
+        body->velocity = glm::vec3(0.f);
+        body->angularVelocity = glm::vec3(0.f);
+      }
     }
+  } else if (auto* body = agent.GetComponent<Rigidbody>()) {
+    body->SetDrivenByAgent(false);
   }
   const glm::vec3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
   if (agent.updateRotation && glm::dot(flat, flat) > 0.01f) {

@@ -427,9 +427,9 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   const float mass = std::max(rb.mass, 1e-4f);
-  if (force || rb.isKinematic != b.kinematic || mass != b.mass || rb.useGravity != b.gravity) {
+  if (force || rb.simulatedKinematic() != b.kinematic || mass != b.mass || rb.useGravity != b.gravity) {
     if (b.inWorld) impl_->world->removeRigidBody(&body);
-    b.kinematic = rb.isKinematic;
+    b.kinematic = rb.simulatedKinematic();
     b.mass = mass;
     b.gravity = rb.useGravity;
     UpdateMass(b);

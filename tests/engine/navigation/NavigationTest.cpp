@@ -21,6 +21,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -246,6 +248,46 @@ TEST_F(NavMeshAgentTest, ADynamicBodyOnAnAgentGathersNoSpeed) {
   }
   EXPECT_LT(Flat(go.transform().position(), {5.f, 0.f, 0.f}), 0.1f);
   EXPECT_NEAR(go.transform().position().y, 0.f, 0.1f);
+}
+
+class ContactCount : public engine::Behaviour {
+ public:
+  int entered = 0;
+  int collisions = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++entered; }
+  void OnCollisionEnter(const engine::Collision&) override { ++collisions; }
+};
+
+// The body of a walking agent is simulated as a kinematic one (the agent places it anyway),
+// yet still meets the triggers it walks into; switched off, the agent leaves it to gravity.
+TEST_F(NavMeshAgentTest, ABodyItsAgentWalksIsKinematicToTheWorldButMeetsTriggers) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent& agent = Agent({-5.f, 0.f, 0.f});
+  GameObject& go = agent.gameObject();
+  auto* body = go.AddComponent<engine::Rigidbody>();
+  go.AddComponent<engine::CapsuleCollider>()->center = {0.f, 0.95f, 0.f};  // its foot in the floor
+  auto* seen = go.AddComponent<ContactCount>();
+  GameObject& zone = GameObject::Create("zone", nullptr, false);
+  zone.transform().SetPosition({0.f, 1.f, 0.f});
+  auto* sphere = zone.AddComponent<engine::SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = 1.f;
+  zone.SetActive(true);
+
+  ASSERT_TRUE(agent.SetDestination({5.f, 0.f, 0.f}));
+  world.Advance(5.f);
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_TRUE(body->simulatedKinematic());
+  EXPECT_EQ(seen->entered, 1);
+  EXPECT_EQ(seen->collisions, 0) << "a kinematic body does not collide with the floor";
+  EXPECT_LT(Flat(go.transform().position(), {5.f, 0.f, 0.f}), 0.1f);
+
+  agent.SetEnabled(false);
+  EXPECT_FALSE(body->simulatedKinematic());
+  go.transform().SetPosition({5.f, 3.f, 0.f});
+  world.Advance(0.3f);
+  EXPECT_LT(body->velocity.y, -1.f);
 }
 
 // ---------------------------------------------------------------------------------------------
