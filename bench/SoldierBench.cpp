@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "content/templates/SoldierTemplate.h"
@@ -16,9 +20,8 @@ namespace {
 // One frame of the battle scene with N soldiers of every kind fighting: navigation, physics,
 // state machines, animators and bullets. The strongholds are made to last, and the wave
 // director is put away so that exactly N soldiers are on the field.
-void BM_BattleFrameWithSoldiers(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  engine::testing::TestWorld world(5);
+// The battle scene with count soldiers spread over the beach and firing.
+void FillBattle(engine::testing::TestWorld& world, int count) {
   content::StartGame(content::kBattleSceneName);
   world.Frame();
   engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
@@ -30,7 +33,9 @@ void BM_BattleFrameWithSoldiers(benchmark::State& state) {
     engine::Object::Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at, engine::math::Euler(0, 180, 0));
   }
   world.Advance(20.f);  // spread over the beach and firing
-  for (auto _ : state) world.Frame();
+}
+
+void CountField(benchmark::State& state) {
   int alive = 0;
   for (game::Enemy* soldier : engine::Object::FindObjectsOfType<game::Enemy>()) alive += soldier->isDead ? 0 : 1;
   int flying = 0;
@@ -38,6 +43,34 @@ void BM_BattleFrameWithSoldiers(benchmark::State& state) {
   state.counters["soldiers"] = alive;
   state.counters["bullets_in_flight"] = flying;
 }
+
+void BM_BattleFrameWithSoldiers(benchmark::State& state) {
+  engine::testing::TestWorld world(5);
+  FillBattle(world, static_cast<int>(state.range(0)));
+  for (auto _ : state) world.Frame();
+  CountField(state);
+}
 BENCHMARK(BM_BattleFrameWithSoldiers)->Arg(0)->Arg(15)->Arg(75)->Unit(benchmark::kMicrosecond);
+
+// The same 75-soldier battle, each of 3,000 frames (50 s of play: soldiers run, fire, change
+// cover) timed on its own: the median and the 99th percentile of a frame.
+void BM_BattleFramePercentiles(benchmark::State& state) {
+  engine::testing::TestWorld world(5);
+  FillBattle(world, 75);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    micros.clear();
+    for (int i = 0; i < 3000; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      world.Frame();
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  CountField(state);
+}
+BENCHMARK(BM_BattleFramePercentiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
