@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "content/templates/SoldierTemplate.h"
@@ -16,12 +20,10 @@ namespace {
 
 // One frame of the battle scene with N soldiers of every kind fighting: navigation, physics,
 // state machines, animators and bullets. The strongholds are made to last, and the wave
-// director is put away so that exactly N soldiers are on the field. The second figure turns
-// the allies at the positions on (their fire hurts nobody there) or off.
-void BM_BattleFrameWithSoldiers(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const bool allies = state.range(1) != 0;
-  engine::testing::TestWorld world(5);
+// director is put away so that exactly N soldiers are on the field. With allies, the allies at
+// the positions fire too (the soldiers cannot fall, so the field keeps its N); without, they
+// are off.
+void FillBattle(engine::testing::TestWorld& world, int count, bool allies = false) {
   content::StartGame(content::kBattleSceneName);
   world.Frame();
   engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
@@ -39,7 +41,9 @@ void BM_BattleFrameWithSoldiers(benchmark::State& state) {
     if (allies) soldier.GetComponent<game::Enemy>()->health = 1e9f;
   }
   world.Advance(20.f);  // spread over the beach and firing
-  for (auto _ : state) world.Frame();
+}
+
+void CountField(benchmark::State& state) {
   int alive = 0;
   for (game::Enemy* soldier : engine::Object::FindObjectsOfType<game::Enemy>()) alive += soldier->isDead ? 0 : 1;
   int flying = 0;
@@ -47,11 +51,39 @@ void BM_BattleFrameWithSoldiers(benchmark::State& state) {
   state.counters["soldiers"] = alive;
   state.counters["bullets_in_flight"] = flying;
 }
+
+void BM_BattleFrameWithSoldiers(benchmark::State& state) {
+  engine::testing::TestWorld world(5);
+  FillBattle(world, static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) world.Frame();
+  CountField(state);
+}
 BENCHMARK(BM_BattleFrameWithSoldiers)
     ->Args({0, 0})
     ->Args({15, 0})
     ->Args({75, 0})
     ->Args({75, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The same 75-soldier battle, each of 3,000 frames (50 s of play: soldiers run, fire, change
+// cover) timed on its own: the median and the 99th percentile of a frame.
+void BM_BattleFramePercentiles(benchmark::State& state) {
+  engine::testing::TestWorld world(5);
+  FillBattle(world, 75);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    micros.clear();
+    for (int i = 0; i < 3000; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      world.Frame();
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  CountField(state);
+}
+BENCHMARK(BM_BattleFramePercentiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

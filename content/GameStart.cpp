@@ -50,7 +50,12 @@ bool StartGame(std::string_view scene, bool inBackground) {
 }
 
 void WaveLog::Poll(std::ostream& out) {
-  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>();
+  // Looked up again only when the director went (a scene load) and objects have changed since.
+  if (!director_ && searchedVersion_ != engine::Engine::Current().hierarchyVersion()) {
+    searchedVersion_ = engine::Engine::Current().hierarchyVersion();
+    director_ = engine::Object::FindObjectOfType<game::WaveManager>();
+  }
+  game::WaveManager* waves = director_ && director_->gameObject().activeInHierarchy() ? director_.get() : nullptr;
   if (!waves || reported_ == waves || !waves->rewardsAlreadyProcessed || !waves->currentWaveResult) return;
   reported_ = waves;
   const game::WaveResult& r = *waves->currentWaveResult;

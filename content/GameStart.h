@@ -27,6 +27,8 @@ class WaveLog {
 
  private:
   engine::Ref<game::WaveManager> reported_;
+  engine::Ref<game::WaveManager> director_;
+  uint64_t searchedVersion_ = 0;
 };
 
 }  // namespace content

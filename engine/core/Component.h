@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,18 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 struct Collision;
+
+// Which of the per-frame hooks a behaviour's class overrides; the engine walks one list per
+// hook, so a behaviour that does not update costs nothing in the update pass.
+enum BehaviourHooks : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookLateUpdate = 1u << 1,
+  kHookFixedUpdate = 1u << 2,
+  kAllHooks = kHookUpdate | kHookLateUpdate | kHookFixedUpdate,
+};
 
 // Something attached to a game object. Plain components have no hooks.
 class Component : public Object {
@@ -29,6 +40,9 @@ class Component : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInParent() const;
+
+  // This component as a behaviour, or null: cheaper than a dynamic_cast.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
  private:
   friend class GameObject;
@@ -62,9 +76,35 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+  Behaviour* AsBehaviour() final { return this; }
+
+  // The hooks class T overrides. A hook it hides from view (declared private) counts as
+  // overridden, which is always safe.
+  template <typename T>
+  static constexpr unsigned HooksOf() {
+    unsigned hooks = 0;
+    if constexpr (requires { &T::Update; }) {
+      if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) hooks |= kHookUpdate;
+    } else {
+      hooks |= kHookUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) hooks |= kHookLateUpdate;
+    } else {
+      hooks |= kHookLateUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) hooks |= kHookFixedUpdate;
+    } else {
+      hooks |= kHookFixedUpdate;
+    }
+    return hooks;
+  }
+
  private:
   friend class Engine;
   friend class GameObject;
+  unsigned hooks_ = kAllHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -64,6 +64,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   DestroyAllObjects();
   if (prefs_) prefs_->Save();
+  serviceById_.clear();
   subsystems_.clear();
   for (auto& entry : routines_) {
     if (entry->root) entry->root.destroy();
@@ -124,9 +125,9 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     time_.inFixedStep = true;
     ForEachService([this](Subsystem& s) { s.PhysicsStep(time_.fixedDeltaTime); });
-    const size_t count = behaviours_.size();
+    const size_t count = fixedUpdaters_.size();
     for (size_t i = 0; i < count; ++i) {
-      Behaviour* b = behaviours_[i];
+      Behaviour* b = fixedUpdaters_[i];
       if (b && b->started_ && b->enabledCalled_) b->FixedUpdate();
     }
     time_.inFixedStep = false;
@@ -147,17 +148,17 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  const size_t count = behaviours_.size();
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = updaters_[i];
     if (b && b->started_ && b->enabledCalled_) b->Update();
   }
 }
 
 void Engine::RunLateUpdates() {
-  const size_t count = behaviours_.size();
+  const size_t count = lateUpdaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = lateUpdaters_[i];
     if (b && b->started_ && b->enabledCalled_) b->LateUpdate();
   }
 }
@@ -168,12 +169,15 @@ void Engine::RunLateUpdates() {
 void Engine::Register(std::unique_ptr<GameObject> object) {
   objectList_.push_back(object.get());
   owned_.push_back(std::move(object));
+  HierarchyChanged();
 }
 
 void Engine::OnComponentAttached(GameObject& owner, Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  Behaviour* b = component.AsBehaviour();
   if (!b) return;
-  behaviours_.push_back(b);
+  if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+  if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
+  if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
   if (owner.activeInHierarchy()) ActivateBehaviour(*b);
 }
 
@@ -214,7 +218,7 @@ void Engine::ActivateTree(GameObject& root) {
   // Indices, because Awake may add components or children.
   for (size_t i = 0; i < root.components_.size() && token->alive; ++i) {
     if (!root.activeInHierarchy()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) ActivateBehaviour(*b);
+    if (auto* b = root.components_[i]->AsBehaviour()) ActivateBehaviour(*b);
   }
   std::vector<Transform*> children = root.transform_->children_;
   for (Transform* child : children) {
@@ -226,7 +230,7 @@ void Engine::ActivateTree(GameObject& root) {
 
 void Engine::DeactivateTree(GameObject& root) {
   for (size_t i = 0; i < root.components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
+    if (auto* b = root.components_[i]->AsBehaviour()) {
       DeactivateBehaviour(*b);
       StopAllRoutines(*b);
     }
@@ -305,7 +309,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
   }
   for (GameObject* go : tree) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+      if (auto* b = go->components_[i]->AsBehaviour()) {
         StopAllRoutines(*b);
         if (b->awoken_ && b->alive()) {
           b->awoken_ = false;
@@ -333,20 +337,30 @@ void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released)
   for (Transform* child : object.transform_->children_) ReleaseTree(child->gameObject(), released);
   for (auto& c : object.components_) {
     c->token_->alive = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (Behaviour* b = c->AsBehaviour()) {
       StopAllRoutines(*b);
-      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+      Unlist(*b);
     }
   }
   object.token_->alive = false;
+  HierarchyChanged();
   std::replace(objectList_.begin(), objectList_.end(), &object, static_cast<GameObject*>(nullptr));
   released.push_back(&object);
+}
+
+void Engine::Unlist(Behaviour& b) {
+  auto drop = [&](std::vector<Behaviour*>& list) {
+    std::replace(list.begin(), list.end(), &b, static_cast<Behaviour*>(nullptr));
+  };
+  if (b.hooks_ & kHookUpdate) drop(updaters_);
+  if (b.hooks_ & kHookLateUpdate) drop(lateUpdaters_);
+  if (b.hooks_ & kHookFixedUpdate) drop(fixedUpdaters_);
 }
 
 void Engine::DestroyComponentNow(Component& component) {
   GameObject& owner = component.gameObject();
   const auto token = component.lifeToken();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = component.AsBehaviour()) {
     DeactivateBehaviour(*b);
     StopAllRoutines(*b);
     if (token->alive && b->awoken_) {
@@ -354,7 +368,7 @@ void Engine::DestroyComponentNow(Component& component) {
       b->OnDestroy();
     }
     StopAllRoutines(*b);
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    Unlist(*b);
   }
   if (!token->alive) return;
   token->alive = false;
@@ -367,7 +381,9 @@ void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   std::erase(objectList_, nullptr);
-  std::erase(behaviours_, nullptr);
+  std::erase(updaters_, nullptr);
+  std::erase(lateUpdaters_, nullptr);
+  std::erase(fixedUpdaters_, nullptr);
   std::erase_if(owned_, [](const auto& p) { return !p; });
 }
 

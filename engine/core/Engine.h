@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -46,6 +47,11 @@ class Engine {
 
   // Live game objects in creation order.
   const std::vector<GameObject*>& objects() const { return objectList_; }
+  // Grows whenever an object is created, destroyed, activated, deactivated or moved to another
+  // parent, so a search by name, tag or type that came up empty need not be repeated until it
+  // changes. Renaming an object alone does not move it.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
   TimeState& time() { return time_; }
   Prefs& prefs() { return *prefs_; }
   void ReplacePrefs(std::unique_ptr<Prefs> prefs);
@@ -54,21 +60,26 @@ class Engine {
 
   std::optional<Clock::TimePoint> fixedUtcNow;
 
-  // The service of a type, created on first use.
+  // The service of a type, created on first use. Found through a table by type id: services
+  // are asked for many times a frame.
   template <typename T>
   T& Service() {
-    for (auto& s : subsystems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    }
+    if (T* found = FindService<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     subsystems_.push_back(std::move(owned));
+    Remember(TypeId::Of<T>(), &ref);
     return ref;
   }
   template <typename T>
   T* FindService() const {
+    const size_t id = TypeId::Of<T>();
+    if (id < serviceById_.size() && serviceById_[id]) return static_cast<T*>(serviceById_[id]);
     for (auto& s : subsystems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        Remember(id, t);
+        return t;
+      }
     }
     return nullptr;
   }
@@ -78,6 +89,11 @@ class Engine {
   void DestroyAllObjects();
 
  private:
+  void Remember(size_t id, Subsystem* service) const {
+    if (id >= serviceById_.size()) serviceById_.resize(id + 1, nullptr);
+    serviceById_[id] = service;
+  }
+
   // By index: a callback inside one service may start another.
   template <typename Fn>
   void ForEachService(Fn&& fn) {
@@ -107,6 +123,7 @@ class Engine {
   void DestroyNow(Object* target);
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  void Unlist(Behaviour& b);
   void ReleaseTree(GameObject& object, std::vector<GameObject*>& released);
   void ProcessDestroys();
   void CompactLists();
@@ -136,10 +153,14 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<SceneRegistry> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  mutable std::vector<Subsystem*> serviceById_;  // by TypeId; filled as services are asked for
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectList_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  // Behaviours overriding each hook, in creation order; null where destroyed.
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  std::vector<Behaviour*> fixedUpdaters_;
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<LifeToken>> startQueueTokens_;
   std::vector<PendingDestroy> pendingDestroys_;
@@ -150,6 +171,7 @@ class Engine {
   uint64_t nextTimerId_ = 1;
   uint64_t nextTimerSequence_ = 0;
   bool listsDirty_ = false;
+  uint64_t hierarchyVersion_ = 1;
   Engine* previous_ = nullptr;
 };
 

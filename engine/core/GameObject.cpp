@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || !alive()) return;
   const bool parentActive = !transform_->parent_ || transform_->parent_->gameObject().activeInHierarchy();
   activeSelf_ = active;
+  Engine::Current().HierarchyChanged();
   if (!parentActive) return;
   if (active) {
     Engine::Current().ActivateTree(*this);
@@ -59,7 +60,8 @@ bool PathMatches(const GameObject& go, std::string_view path) {
 
 GameObject* GameObject::Find(std::string_view name) {
   for (GameObject* go : Engine::Current().objects()) {
-    if (go && go->activeInHierarchy() && PathMatches(*go, name)) return go;
+    // The name first: it rules out nearly every object, and more cheaply than the walk up.
+    if (go && PathMatches(*go, name) && go->activeInHierarchy()) return go;
   }
   return nullptr;
 }

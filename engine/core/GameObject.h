@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -82,6 +83,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
+  if constexpr (std::is_base_of_v<Behaviour, T>) raw->hooks_ = Behaviour::HooksOf<T>();
   AttachComponent(std::move(owned));
   return raw;
 }
@@ -89,7 +91,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+    if (auto* t = CastByType<T>(c.get()); t && c->alive()) return t;
   }
   return nullptr;
 }
@@ -98,7 +100,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+    if (auto* t = CastByType<T>(c.get()); t && c->alive()) out.push_back(t);
   }
   return out;
 }
@@ -107,7 +109,7 @@ template <typename T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) {
+    if (auto* t = CastByType<T>(c.get()); t && c->alive()) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -22,6 +22,12 @@ uint64_t Transform::changeStamp() const {
   return newest;
 }
 
+uint64_t Transform::changeStampBelow(const Transform* ancestor) const {
+  uint64_t newest = 0;
+  for (const Transform* t = this; t && t != ancestor; t = t->parent_) newest = std::max(newest, t->stamp_);
+  return newest;
+}
+
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
   localRotation_ = math::Euler(degrees);
@@ -118,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   Touch();
+  Engine::Current().HierarchyChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -64,6 +64,9 @@ class Transform : public Component {
   // Grows whenever this transform or one above it moves, turns, scales or changes parent, so a
   // system can skip recomputing a world pose that cannot have changed.
   uint64_t changeStamp() const;
+  // The same, counting only this transform and those between it and ancestor (ancestor's own
+  // changes and those above it left out): what moves this relative to ancestor.
+  uint64_t changeStampBelow(const Transform* ancestor) const;
 
   Transform* parent() const { return parent_; }
   // Keeps the world pose by default, like a scene editor would.

@@ -52,7 +52,7 @@ class NavMeshAgent : public Behaviour {
   // Puts the agent on the mesh point nearest position, forgetting its path.
   bool Warp(glm::vec3 position);
   glm::vec3 velocity() const { return velocity_; }
-  bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  bool isOnNavMesh() const { return crowdIndex_ >= 0 || parked_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,6 +61,9 @@ class NavMeshAgent : public Behaviour {
   friend class NavigationWorld;
   NavigationWorld* world_ = nullptr;
   int crowdIndex_ = -1;
+  // Stopped and standing: out of the crowd's steering until it moves again.
+  bool parked_ = false;
+  glm::vec3 parkedFeet_{0.f};
   bool hasDestination_ = false;
   bool pending_ = false;
   bool partial_ = false;

@@ -346,6 +346,7 @@ void NavigationWorld::Register(NavMeshAgent& agent) {
 
 void NavigationWorld::Unregister(NavMeshAgent& agent) {
   Unplace(agent);
+  if (auto* body = agent.GetComponent<Rigidbody>()) body->SetDrivenByAgent(false);
   std::erase(agents_, &agent);
   agent.world_ = nullptr;
 }
@@ -372,6 +373,16 @@ void NavigationWorld::Place(NavMeshAgent& agent, glm::vec3 feet) {
 void NavigationWorld::Unplace(NavMeshAgent& agent) {
   if (agent.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
+  agent.parked_ = false;
+}
+
+// A stopped agent leaves the crowd, which would otherwise steer, avoid and move it every
+// frame only to hold it where it is; it comes back where it stands when it is to move.
+void NavigationWorld::Park(NavMeshAgent& agent, glm::vec3 feet) {
+  Unplace(agent);
+  agent.parked_ = true;
+  agent.parkedFeet_ = feet;
+  agent.velocity_ = glm::vec3(0.f);
 }
 
 bool NavigationWorld::SetDestination(NavMeshAgent& agent, glm::vec3 target) {
@@ -380,7 +391,7 @@ bool NavigationWorld::SetDestination(NavMeshAgent& agent, glm::vec3 target) {
     agent.warned_ = true;
     return false;
   };
-  if (!impl_->crowd || agent.crowdIndex_ < 0) return refuse("not on a navigation mesh, destination ignored");
+  if (!impl_->crowd || !agent.isOnNavMesh()) return refuse("not on a navigation mesh, destination ignored");
   agent.isStopped = false;
   if (agent.hasDestination_ && glm::distance(target, agent.requested_) <= kSameTarget) return true;
   const dtQueryFilter filter = FilterFor(agent.areaMask);
@@ -394,7 +405,8 @@ bool NavigationWorld::SetDestination(NavMeshAgent& agent, glm::vec3 target) {
   agent.targetRef_ = ref;
   agent.hasDestination_ = true;
   agent.pending_ = true;
-  agent.remaining_ = glm::distance(V(impl_->crowd->getAgent(agent.crowdIndex_)->npos), agent.destination_);
+  const glm::vec3 from = agent.parked_ ? agent.parkedFeet_ : V(impl_->crowd->getAgent(agent.crowdIndex_)->npos);
+  agent.remaining_ = glm::distance(from, agent.destination_);
   agent.remainingExact_ = false;
   return true;
 }
@@ -457,8 +469,19 @@ void NavigationWorld::Plan(NavMeshAgent& agent) {
 
 void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
   const glm::vec3 offset(0.f, agent.baseOffset, 0.f);
+  if (agent.parked_) {
+    const glm::vec3 position = agent.transform().position();
+    const bool moved = agent.updatePosition && agent.hasWritten_ && glm::distance(position, agent.written_) > kMoved;
+    if (agent.isStopped && !moved) return;
+    Unplace(agent);
+    Place(agent, moved ? position - offset : agent.parkedFeet_);
+  }
   if (agent.crowdIndex_ < 0) Place(agent, agent.transform().position() - offset);
-  if (agent.crowdIndex_ < 0) return;
+  if (agent.crowdIndex_ < 0) {
+    // Off the mesh nothing places it: its body falls and collides as its own settings say.
+    if (auto* body = agent.GetComponent<Rigidbody>()) body->SetDrivenByAgent(false);
+    return;
+  }
   dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.crowdIndex_);
   // Something else moved the object since the last step: the agent goes with it.
   const glm::vec3 position = agent.transform().position();
@@ -523,16 +546,22 @@ void NavigationWorld::SyncOut(NavMeshAgent& agent, float deltaTime) {
     agent.hasWritten_ = true;
     // The agent places its object every frame, so a dynamic body on it is held still in
     // between; otherwise gravity would add to its speed without end.
-    if (auto* body = agent.GetComponent<Rigidbody>(); body && !body->isKinematic && body->isActiveAndEnabled()) {
-      body->velocity = glm::vec3(0.f);
-      body->angularVelocity = glm::vec3(0.f);
+    if (auto* body = agent.GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) {
+      body->SetDrivenByAgent(true);
+      if (!body->isKinematic) {
+        body->velocity = glm::vec3(0.f);
+        body->angularVelocity = glm::vec3(0.f);
+      }
     }
+  } else if (auto* body = agent.GetComponent<Rigidbody>()) {
+    body->SetDrivenByAgent(false);
   }
   const glm::vec3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
   if (agent.updateRotation && glm::dot(flat, flat) > 0.01f) {
     const glm::quat facing = math::LookRotation(glm::normalize(flat));
     t.SetRotation(math::RotateTowards(t.rotation(), facing, agent.angularSpeed * deltaTime));
   }
+  if (agent.isStopped) Park(agent, feet);
 }
 
 float NavigationWorld::RemainingAlongPath(const NavMeshAgent& agent) const {
@@ -552,11 +581,17 @@ float NavigationWorld::RemainingAlongPath(const NavMeshAgent& agent) const {
   return sum;
 }
 
+int NavigationWorld::steeredAgentCount() const {
+  return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowdIndex_ >= 0; }));
+}
+
 void NavigationWorld::NavigationStep(float deltaTime) {
   if (!impl_->crowd || deltaTime <= 0.f) return;
   for (NavMeshAgent* agent : agents_) SyncIn(*agent, deltaTime);
   impl_->crowd->update(deltaTime, nullptr);
-  for (NavMeshAgent* agent : agents_) SyncOut(*agent, deltaTime);
+  for (NavMeshAgent* agent : agents_) {
+    if (!agent->parked_) SyncOut(*agent, deltaTime);
+  }
 }
 
 }  // namespace engine

@@ -99,7 +99,7 @@ template <typename Fn, typename Live>
 void CallBehaviours(GameObject& go, const Live& live, const Fn& fn) {
   std::vector<std::pair<Behaviour*, std::shared_ptr<LifeToken>>> targets;
   for (const auto& c : go.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->isActiveAndEnabled()) {
+    if (Behaviour* b = c->AsBehaviour(); b && b->alive() && b->isActiveAndEnabled()) {
       targets.emplace_back(b, b->lifeToken());
     }
   }
@@ -359,6 +359,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.btShape->setUserPointer(&r);
   if (r.body && !r.trigger && r.shape.kind != ColliderShape::Kind::Mesh) {
     r.pose = ObjectPose(r.body->rb->transform()).inverseTimes(ColliderPose(c));
+    r.poseStamp = 0;
     r.body->compound->addChildShape(r.pose, r.btShape.get());
     BodyShapeChanged(*r.body);
     return;
@@ -427,9 +428,10 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   const float mass = std::max(rb.mass, 1e-4f);
-  if (force || rb.isKinematic != b.kinematic || mass != b.mass || rb.useGravity != b.gravity) {
+  if (force || rb.simulatedKinematic() != b.kinematic || mass != b.mass || rb.useGravity != b.gravity) {
     if (b.inWorld) impl_->world->removeRigidBody(&body);
-    b.kinematic = rb.isKinematic;
+    b.kinematic = rb.simulatedKinematic();
+    b.poseStamp = 0;
     b.mass = mass;
     b.gravity = rb.useGravity;
     UpdateMass(b);
@@ -489,16 +491,19 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
   ApplySettings(b, false);
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  const btTransform pose = ObjectPose(rb.transform());
   // A kinematic body's motion is the move of its transform since the last step; a dynamic
   // one's is what the step does to it (a move of its transform is a teleport).
   b.sweeping = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
   if (b.sweeping && b.kinematic) b.sweepFrom = body.getWorldTransform();
   if (b.kinematic) {
-    body.setWorldTransform(pose);  // Bullet derives the kinematic velocity from the move
+    // Bullet derives the kinematic velocity from the move; one that stands still keeps its pose.
+    const uint64_t stamp = rb.transform().changeStamp();
+    if (stamp != b.poseStamp || b.sweeping) body.setWorldTransform(ObjectPose(rb.transform()));
+    b.poseStamp = stamp;
   } else {
     if (!b.written || Differs(rb.transform().position(), b.writtenPosition) ||
         Differs(rb.transform().rotation(), b.writtenRotation)) {
+      const btTransform pose = ObjectPose(rb.transform());
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
     }
@@ -537,7 +542,14 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   }
   if (!r.btShape) return;
   if (r.child()) {
-    const btTransform local = ObjectPose(r.body->rb->transform()).inverseTimes(ColliderPose(c));
+    // Its pose in the body changes only when something between it and the body moves (a
+    // change of the body's scale changes the shape too, which rebuilt it above).
+    const Transform& bodyTransform = r.body->rb->transform();
+    const uint64_t stamp = c.transform().changeStampBelow(&bodyTransform);
+    if (stamp == r.poseStamp && c.center == r.poseCenter) return;
+    r.poseStamp = stamp;
+    r.poseCenter = c.center;
+    const btTransform local = ObjectPose(bodyTransform).inverseTimes(ColliderPose(c));
     if (!Near(local, r.pose, 1e-5f)) {
       r.pose = local;
       const int index = ChildIndex(*r.body->compound, r.btShape.get());

@@ -73,6 +73,7 @@ struct BodyRecord {
   glm::quat writtenRotation{1.f, 0.f, 0.f, 0.f};
   bool written = false;
   glm::vec3 preStepVelocity{0.f};
+  uint64_t poseStamp = 0;  // a kinematic body's transform stamp when last pushed
   unsigned layerBits = 0;    // layers of its solid children
   unsigned collideBits = 0;  // layers those may touch
   // A continuous body's pose where this step's motion began.

@@ -65,8 +65,17 @@ class Rigidbody : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Set by a navigation agent that places the object every frame: the world then moves the
+  // body as a kinematic one whatever isKinematic says, since a dynamic simulation of it would
+  // be overwritten at the next placing anyway. Triggers still meet it.
+  void SetDrivenByAgent(bool driven) { drivenByAgent_ = driven; }
+  bool drivenByAgent() const { return drivenByAgent_; }
+  // Kinematic in the simulation: set so, or driven by an agent.
+  bool simulatedKinematic() const { return isKinematic || drivenByAgent_; }
+
  private:
   friend class PhysicsWorld;
+  bool drivenByAgent_ = false;
   PhysicsWorld* world_ = nullptr;
   BodyRecord* record_ = nullptr;
   glm::vec3 pendingForce_{0.f};

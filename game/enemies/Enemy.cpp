@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <numeric>
 
 #include "engine/animation/Animator.h"
@@ -278,10 +279,21 @@ void Enemy::StopAgent() {
 }
 
 void Enemy::TurnTowards(glm::vec3 point) {
-  const glm::vec3 look = Horizontal(point - transform().position());
+  engine::Transform& self = transform();
+  const glm::vec3 look = Horizontal(point - self.position());
   if (glm::dot(look, look) < 1e-10f) return;
-  const glm::quat wanted = engine::math::LookRotation(look);
-  transform().SetRotation(engine::math::Slerp(transform().rotation(), wanted, TURN_RATE * engine::Time::deltaTime()));
+  const float share = std::clamp(TURN_RATE * engine::Time::deltaTime(), 0.f, 1.f);
+  const glm::quat current = self.rotation();
+  if (std::abs(current.x) < 1e-6f && std::abs(current.z) < 1e-6f) {
+    // Upright, as a soldier stands: the spherical blend of two turns about the vertical is the
+    // blend of their headings along the shorter way round, at a fraction of the cost.
+    const float from = 2.f * std::atan2(current.y, current.w);
+    const float to = std::atan2(look.x, look.z);
+    const float heading = from + std::remainder(to - from, 2.f * std::numbers::pi_v<float>) * share;
+    self.SetRotation(glm::quat(std::cos(0.5f * heading), 0.f, std::sin(0.5f * heading), 0.f));
+    return;
+  }
+  self.SetRotation(engine::math::Slerp(current, engine::math::LookRotation(look), share));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ void FPSDisplayManager::Awake() {
 void FPSDisplayManager::Start() { TryFindToggle(); }
 
 void FPSDisplayManager::TryFindToggle() {
+  searchedVersion_ = engine::Engine::Current().hierarchyVersion();
   engine::GameObject* found = engine::GameObject::Find(TOGGLE_NAME);
   if (!found) return;
   auto* toggle = found->GetComponent<engine::ui::Toggle>();
@@ -43,7 +44,9 @@ void FPSDisplayManager::TryFindToggle() {
 }
 
 void FPSDisplayManager::Update() {
-  if (!fpsToggle) TryFindToggle();
+  // The search walks the whole scene; it can only find something new once objects came,
+  // went or were switched on.
+  if (!fpsToggle && searchedVersion_ != engine::Engine::Current().hierarchyVersion()) TryFindToggle();
   deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
   if (showFPS && deltaTime > 0.f) {
     engine::ui::Overlay::Label({{10.f, 10.f}, {100.f, 25.f}}, Label(), {0.f, 1.f, 0.f, 1.f}, 60);

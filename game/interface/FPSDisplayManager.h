@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,9 @@ class FPSDisplayManager : public engine::Behaviour {
   void TryFindToggle();
   // The counter's text for the present smoothed frame time.
   std::string Label() const;
+
+ private:
+  uint64_t searchedVersion_ = 0;  // the hierarchy the last search looked at
 };
 
 }  // namespace game

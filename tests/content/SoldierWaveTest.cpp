@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <set>
 
@@ -111,6 +112,38 @@ TEST_F(SoldierWaveTest, LeftAloneTheSoldiersBringDownEveryStrongholdForADefeat) 
   EXPECT_TRUE(waves->ParentPanel->activeSelf());
   EXPECT_FALSE(waves->Hud->activeSelf());
   EXPECT_EQ(world.Prefs().GetInt("LastWave_Completed"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Per frame: every soldier's position bits and state, and the strongholds' health.
+std::vector<uint64_t> WaveTrace(uint32_t seed, int frames) {
+  engine::testing::TestWorld world{seed};
+  content::StartGame(content::kBattleSceneName);
+  std::vector<uint64_t> trace;
+  for (int frame = 0; frame < frames; ++frame) {
+    world.Frame();
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (Enemy* soldier : engine::Object::FindObjectsOfType<Enemy>()) {
+      const glm::vec3 p = soldier->transform().position();
+      for (float c : {p.x, p.y, p.z}) mix(std::bit_cast<uint32_t>(c));
+      mix(static_cast<uint64_t>(soldier->state));
+    }
+    for (const auto& position : engine::Object::FindObjectOfType<game::GM>()->stronghold) mix(position.Health);
+    trace.push_back(h);
+  }
+  return trace;
+}
+
+TEST(SoldierWaveReplayTest, TheSameSeedGivesTheSameWaveFrameForFrame) {
+  const auto first = WaveTrace(11, 40 * 60);
+  const auto second = WaveTrace(11, 40 * 60);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
+  EXPECT_NE(first, WaveTrace(12, 40 * 60)) << "the trace does not see the seed";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,22 @@ class Recorder : public engine::Behaviour {
 
  private:
   void Log(const char* hook) { g_calls.push_back(name() + "." + hook); }
+};
+
+// Hooks declared at different depths of a class tree, and one kept private.
+class LateOnly : public engine::Behaviour {
+ public:
+  void LateUpdate() override { g_calls.push_back(name() + ".LateUpdate"); }
+};
+class Stepper : public engine::Behaviour {
+ public:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+  void FixedUpdate() override { g_calls.push_back(name() + ".FixedUpdate"); }
+};
+class DerivedStepper : public Stepper {};
+class Hidden : public engine::Behaviour {
+ private:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -161,6 +178,60 @@ TEST_F(LifecycleTest, FindingByTagNameAndTypeSkipsInactiveInCreationOrder) {
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(), c.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(true), b.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+// A search that found nothing is repeated only after the version moved, so every change that
+// can change its answer must move it.
+TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
+  GameObject& parent = world.Create("parent");
+  GameObject& child = world.Create("child");
+  auto& engine = engine::Engine::Current();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"create", [] { engine::GameObject::Create("more"); }},
+      {"deactivate", [&] { child.SetActive(false); }},
+      {"activate", [&] { child.SetActive(true); }},
+      {"reparent", [&] { child.transform().SetParent(&parent.transform()); }},
+      {"destroy", [&] { engine::Object::DestroyImmediate(&child); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = engine.hierarchyVersion();
+    change();
+    EXPECT_GT(engine.hierarchyVersion(), before) << what;
+  }
+  const uint64_t before = engine.hierarchyVersion();
+  parent.transform().SetPosition({1.f, 2.f, 3.f});
+  parent.SetActive(true);  // already active
+  world.Frame();
+  EXPECT_EQ(engine.hierarchyVersion(), before) << "a frame that changes nothing";
+}
+
+TEST_F(LifecycleTest, EachHookRunsForTheBehavioursThatOverrideItInCreationOrder) {
+  world.Create("late").AddComponent<LateOnly>();
+  world.Create("derived").AddComponent<DerivedStepper>();
+  world.Create("hidden").AddComponent<Hidden>();
+  world.Create("stepper").AddComponent<Stepper>();
+  world.Frame(0.02f);  // one fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"derived.FixedUpdate", "stepper.FixedUpdate", "derived.Update",
+                                                "hidden.Update", "stepper.Update", "late.LateUpdate"}));
+  // Destroyed during the pass: later ones still run, the destroyed one no more.
+  g_calls.clear();
+  engine::Object::DestroyImmediate(GameObject::Find("derived"));
+  world.Frame(0.02f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"stepper.FixedUpdate", "hidden.Update", "stepper.Update",
+                                                "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentLookupsByTypeSeeBaseClassesAndMisses) {
+  GameObject& a = world.Create("a");
+  auto* derived = a.AddComponent<DerivedStepper>();
+  auto* late = a.AddComponent<LateOnly>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+    EXPECT_EQ(a.GetComponent<Stepper>(), derived);
+    EXPECT_EQ(a.GetComponent<DerivedStepper>(), derived);
+    EXPECT_EQ(a.GetComponent<LateOnly>(), late);
+    EXPECT_EQ(a.GetComponent<Hidden>(), nullptr);
+    EXPECT_EQ(a.GetComponents<engine::Behaviour>().size(), 2u);
+  }
 }
 
 TEST_F(LifecycleTest, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {

@@ -18,9 +18,12 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -246,6 +249,80 @@ TEST_F(NavMeshAgentTest, ADynamicBodyOnAnAgentGathersNoSpeed) {
   }
   EXPECT_LT(Flat(go.transform().position(), {5.f, 0.f, 0.f}), 0.1f);
   EXPECT_NEAR(go.transform().position().y, 0.f, 0.1f);
+}
+
+// A stopped agent stands outside the crowd's steering; it rejoins when it is to move, from
+// wherever it was put meanwhile, and walks to its next destination.
+TEST_F(NavMeshAgentTest, AStoppedAgentLeavesTheCrowdAndRejoinsWhenItMoves) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  auto& navigation = engine::Engine::Current().Service<engine::NavigationWorld>();
+  NavMeshAgent& walker = Agent({-5.f, 0.f, 2.f});
+  NavMeshAgent& stopper = Agent({-5.f, 0.f, -2.f});
+  ASSERT_TRUE(walker.SetDestination({5.f, 0.f, 2.f}));
+  ASSERT_TRUE(stopper.SetDestination({5.f, 0.f, -2.f}));
+  world.Advance(0.5f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 2);
+  stopper.Stop();
+  world.Frame();
+  EXPECT_EQ(navigation.steeredAgentCount(), 1);
+  EXPECT_TRUE(stopper.isOnNavMesh());
+  const glm::vec3 held = stopper.transform().position();
+  world.Advance(1.f);
+  EXPECT_LT(glm::distance(stopper.transform().position(), held), 1e-4f);
+  EXPECT_EQ(stopper.velocity(), glm::vec3(0.f));
+
+  // Carried elsewhere while out of the crowd, it starts from there.
+  stopper.transform().SetPosition({0.f, 0.f, -8.f});
+  world.Frame();
+  EXPECT_LT(Flat(stopper.transform().position(), {0.f, 0.f, -8.f}), 1e-3f);
+  const glm::vec3 next(-6.f, 0.f, -8.f);
+  ASSERT_TRUE(stopper.SetDestination(next));
+  world.Frame();
+  EXPECT_EQ(navigation.steeredAgentCount(), 2);
+  EXPECT_NEAR(stopper.remainingDistance(), 6.f, 0.2f);
+  world.Advance(4.f);
+  EXPECT_LT(Flat(stopper.transform().position(), next), 0.1f);
+}
+
+class ContactCount : public engine::Behaviour {
+ public:
+  int entered = 0;
+  int collisions = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++entered; }
+  void OnCollisionEnter(const engine::Collision&) override { ++collisions; }
+};
+
+// The body of a walking agent is simulated as a kinematic one (the agent places it anyway),
+// yet still meets the triggers it walks into; switched off, the agent leaves it to gravity.
+TEST_F(NavMeshAgentTest, ABodyItsAgentWalksIsKinematicToTheWorldButMeetsTriggers) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent& agent = Agent({-5.f, 0.f, 0.f});
+  GameObject& go = agent.gameObject();
+  auto* body = go.AddComponent<engine::Rigidbody>();
+  go.AddComponent<engine::CapsuleCollider>()->center = {0.f, 0.95f, 0.f};  // its foot in the floor
+  auto* seen = go.AddComponent<ContactCount>();
+  GameObject& zone = GameObject::Create("zone", nullptr, false);
+  zone.transform().SetPosition({0.f, 1.f, 0.f});
+  auto* sphere = zone.AddComponent<engine::SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = 1.f;
+  zone.SetActive(true);
+
+  ASSERT_TRUE(agent.SetDestination({5.f, 0.f, 0.f}));
+  world.Advance(5.f);
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_TRUE(body->simulatedKinematic());
+  EXPECT_EQ(seen->entered, 1);
+  EXPECT_EQ(seen->collisions, 0) << "a kinematic body does not collide with the floor";
+  EXPECT_LT(Flat(go.transform().position(), {5.f, 0.f, 0.f}), 0.1f);
+
+  agent.SetEnabled(false);
+  EXPECT_FALSE(body->simulatedKinematic());
+  go.transform().SetPosition({5.f, 3.f, 0.f});
+  world.Advance(0.3f);
+  EXPECT_LT(body->velocity.y, -1.f);
 }
 
 // ---------------------------------------------------------------------------------------------

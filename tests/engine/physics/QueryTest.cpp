@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <array>
 
 #include "engine/math/Math.h"
@@ -179,6 +182,19 @@ TEST_F(QueryTest, HitOnAChildColliderNamesTheChildAndItsBody) {
   EXPECT_FALSE(Physics::Raycast({0.f, 1.5f, 0.f}, kForward));
   EXPECT_TRUE(Physics::Raycast({3.f, 1.5f, 0.f}, kForward));
   EXPECT_NEAR(head.GetComponent<engine::SphereCollider>()->bounds().center.x, 3.f, 1e-4f);
+
+  // The child moves within its body, then the body's scale changes: each is found where it went.
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"child moved", [&] { head.transform().SetLocalPosition({0.f, 0.5f, 0.f}); }},
+      {"body scaled", [&] { soldier.transform().SetLocalScale(glm::vec3(2.f)); }},
+      {"centre moved", [&] { head.GetComponent<engine::SphereCollider>()->center = {0.f, 0.25f, 0.f}; }},
+  };
+  const float heights[] = {0.5f, 1.f, 1.5f};
+  for (size_t i = 0; i < moves.size(); ++i) {
+    moves[i].second();
+    world.Frame(0.02f);
+    EXPECT_NEAR(head.GetComponent<engine::SphereCollider>()->bounds().center.y, heights[i], 1e-4f) << moves[i].first;
+  }
 }
 
 }  // namespace

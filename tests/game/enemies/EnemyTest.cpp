@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -445,6 +446,28 @@ TEST_F(EnemyTest, EffectsSwitchMutesAndUnmutes) {
   soldier.SoundManagerEnemy();
   EXPECT_TRUE(audio->mute);
   EXPECT_EQ(audio->clip, field.kinds->enemys[0].clip[0]);
+}
+
+// A soldier waiting to fire turns towards its target twice a frame (inside the firing state
+// and after it), each time a spherical blend by 15 x frame time, the shorter way round.
+TEST_F(EnemyTest, TurningBlendsTheHeadingTheShorterWayRound) {
+  const float cases[][2] = {{180.f, 90.f}, {170.f, -170.f}, {-170.f, 170.f}, {10.f, -100.f}, {0.f, 179.f}};
+  for (const auto& [from, towards] : cases) {
+    Enemy& soldier = AimingAtThePlayer();
+    soldier.shootCooldown = 100.f;
+    soldier.transform().SetRotation(engine::math::Euler(0.f, from, 0.f));
+    const glm::vec3 here = soldier.transform().position();
+    const float rad = glm::radians(towards);
+    field.player->transform().SetPosition(here + 20.f * glm::vec3(std::sin(rad), 0.f, std::cos(rad)));
+    world.Frame();
+    const glm::quat look = engine::math::LookRotation({std::sin(rad), 0.f, std::cos(rad)});
+    const float share = Enemy::TURN_RATE * engine::Time::deltaTime();
+    glm::quat expected = engine::math::Euler(0.f, from, 0.f);
+    expected = engine::math::Slerp(engine::math::Slerp(expected, look, share), look, share);
+    EXPECT_GT(std::abs(glm::dot(soldier.transform().rotation(), expected)), 1.f - 1e-6f)
+        << "from " << from << " towards " << towards;
+    engine::Object::DestroyImmediate(&soldier.gameObject());
+  }
 }
 
 TEST_F(EnemyTest, BodySettlesKinematicForATenthUnlessAboard) {
