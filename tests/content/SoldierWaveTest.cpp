@@ -52,10 +52,12 @@ TEST_F(SoldierWaveTest, FiveSoldiersRunCoverToCoverFireAndDieForAVictory) {
   const int score = game::PlayerDataManager::instance->GetScoreWave();
   const int health = StrongholdHealth();
 
-  // Each soldier's states and the covers it stood at, over the first half minute.
+  // Each soldier's states and the covers it stood at, over the first 40 s (with the hiding
+  // blocks on the beach and bodies that no longer shove each other, the slowest soldier's
+  // second cover comes after half a minute).
   std::map<const Enemy*, std::set<EnemyState>> states;
   std::map<const Enemy*, std::set<int>> coversReached;
-  for (int frame = 0; frame < 30 * 60; ++frame) {
+  for (int frame = 0; frame < 40 * 60; ++frame) {
     world.Frame();
     for (Enemy* soldier : Soldiers()) {
       states[soldier].insert(soldier->state);
