@@ -1,5 +1,6 @@
 #include "content/PlayerArsenal.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/AimingSetup.h"
@@ -9,6 +10,8 @@
 #include "content/UiFactory.h"
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
+#include "content/SoundLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -17,8 +20,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/arsenal/MouseRotator.h"
+#include "game/arsenal/PlayerTrackingScript.h"
+#include "game/arsenal/Screenshake.h"
+#include "game/arsenal/player.h"
 #include "game/arsenal/SettingLevel.h"
 #include "game/arsenal/Weapon.h"
+#include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
 
 namespace content {
@@ -256,6 +263,43 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   gm.PanelPouse = &panel.gameObject();
 }
 
+// The view shakes by a hundredth of a metre for every 2.5 points of a hit on the held
+// position, up to 0.12 m, and dies away by itself.
+constexpr float kShakePerDamage = 0.004f;
+constexpr float kShakeMost = 0.12f;
+
+// The one at the parapet: his own health, which the hits on the held position take and rest
+// restores, reddening the view and breathing hard when low; the view that shakes when a hit
+// lands; the figures manning the other positions turning to face a soldier who comes close.
+void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
+  GameObject& body = gm.Player ? *gm.Player : eye.transform().parent()->gameObject();
+  engine::ui::Image& blood = ui::Panel(hud, "BloodPlayer", ui::kFill, {0.45f, 0.f, 0.f, 0.f});
+  blood.raycastTarget = false;
+  blood.transform().SetSiblingIndex(0);  // under the counter and the buttons
+  auto* breath = body.AddComponent<engine::AudioSource>();
+  breath->clip = SoundLibrary::Get("heavy_breathing_loop");
+  breath->loop = true;
+  breath->playOnAwake = false;
+  breath->mute = engine::Prefs::Current().GetInt(game::SoundManager::EFFECT_KEY, 0) == 0;
+  auto* health = body.AddComponent<game::player>();
+  health->bloodOverlay = &blood;
+  health->heavyBreathingSound = breath;
+  health->pointplayer = &body.transform();
+
+  eye.gameObject().AddComponent<game::Screenshake>();
+  game::Screenshake::ShakeAmount = 0.f;  // nothing left over from an earlier battle
+  engine::Ref<game::player> defender(*health);
+  gm.HeldPositionHit = [defender](int damage) {
+    if (defender) defender->TackDamage(static_cast<float>(damage));
+    game::Screenshake::ShakeAmount =
+        std::max(game::Screenshake::ShakeAmount, std::min(kShakeMost, kShakePerDamage * static_cast<float>(damage)));
+  };
+
+  for (game::stronghold& position : gm.stronghold) {
+    if (position.Character) position.Character->AddComponent<game::PlayerTrackingScript>();
+  }
+}
+
 }  // namespace
 
 const game::CombatStatsSO& BattleGunCatalogue() {
@@ -282,6 +326,7 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   }
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
+  Defender(gm, eye, hud);
 }
 
 }  // namespace content

@@ -7,11 +7,12 @@ namespace game {
 
 float Screenshake::ShakeAmount = 0.f;
 
-void Screenshake::Start() { StartingPosition = transform().position(); }
+// Kept in the parent's space, so that a shaken node still follows its parent about.
+void Screenshake::Start() { StartingPosition = transform().localPosition(); }
 
 void Screenshake::Update() {
   ShakeAmount *= 0.98f;
-  transform().SetPosition(StartingPosition + engine::Random::OnUnitSphere() * ShakeAmount);
+  transform().SetLocalPosition(StartingPosition + engine::Random::OnUnitSphere() * ShakeAmount);
 }
 
 }  // namespace game
