@@ -12,7 +12,9 @@ void Screenshake::Start() { StartingPosition = transform().localPosition(); }
 
 void Screenshake::Update() {
   ShakeAmount *= 0.98f;
-  transform().SetLocalPosition(StartingPosition + engine::Random::OnUnitSphere() * ShakeAmount);
+  // At rest no direction is drawn: a still view leaves the game's random sequence alone.
+  const glm::vec3 jitter = ShakeAmount > 0.f ? engine::Random::OnUnitSphere() * ShakeAmount : glm::vec3(0.f);
+  transform().SetLocalPosition(StartingPosition + jitter);
 }
 
 }  // namespace game
