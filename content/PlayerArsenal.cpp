@@ -1,6 +1,7 @@
 #include "content/PlayerArsenal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/AimingSetup.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/PlayerTrackingScript.h"
@@ -268,12 +270,28 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
 constexpr float kShakePerDamage = 0.004f;
 constexpr float kShakeMost = 0.12f;
 
+// The blood at the edges of the view: clear in the middle, where the player aims, thickening
+// toward the rim and the corners, a little mottled.
+const std::shared_ptr<const engine::ui::Sprite>& BloodRim() {
+  static const auto sprite = engine::ui::Sprite::Drawn("BloodRim", engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+    const glm::vec2 p = uv * 2.f - 1.f;
+    const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y);
+    const float mottle = 0.85f + 0.15f * std::sin(uv.x * 37.f) * std::cos(uv.y * 29.f);
+    const float edge = std::clamp((r - 0.55f) / 0.6f, 0.f, 1.f);
+    return glm::vec4(1.f, 1.f, 1.f, edge * edge * mottle);
+  }));
+  return sprite;
+}
+
 // The one at the parapet: his own health, which the hits on the held position take and rest
 // restores, reddening the view and breathing hard when low; the view that shakes when a hit
 // lands; the figures manning the other positions turning to face a soldier who comes close.
 void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
   GameObject& body = gm.Player ? *gm.Player : eye.transform().parent()->gameObject();
-  engine::ui::Image& blood = ui::Panel(hud, "BloodPlayer", ui::kFill, {0.45f, 0.f, 0.f, 0.f});
+  engine::ui::Image& blood = ui::Panel(hud, "BloodPlayer", ui::kFill, {0.5f, 0.f, 0.f, 0.f});
+  blood.sprite = BloodRim();
+  // The flash of a hit on a position, at the rim too: the middle of the view stays clear to aim.
+  if (gm.bloodSplatterImage) gm.bloodSplatterImage->sprite = BloodRim();
   blood.raycastTarget = false;
   blood.transform().SetSiblingIndex(0);  // under the counter and the buttons
   auto* breath = body.AddComponent<engine::AudioSource>();
