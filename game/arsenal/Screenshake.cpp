@@ -1,9 +1,27 @@
 #include "game/arsenal/Screenshake.h"
 
+#include <random>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 
 namespace game {
+namespace {
+
+// The shake draws from its own sequence: how the view trembles must not change what the
+// battle's seeded randomness decides.
+glm::vec3 RandomDirection() {
+  static std::minstd_rand generator(0x5eedu);
+  std::normal_distribution<float> normal;
+  for (;;) {
+    const glm::vec3 v{normal(generator), normal(generator), normal(generator)};
+    const float length = glm::length(v);
+    if (length > 1e-4f) return v / length;
+  }
+}
+
+}  // namespace
 
 float Screenshake::ShakeAmount = 0.f;
 
@@ -12,8 +30,7 @@ void Screenshake::Start() { StartingPosition = transform().localPosition(); }
 
 void Screenshake::Update() {
   ShakeAmount *= 0.98f;
-  // At rest no direction is drawn: a still view leaves the game's random sequence alone.
-  const glm::vec3 jitter = ShakeAmount > 0.f ? engine::Random::OnUnitSphere() * ShakeAmount : glm::vec3(0.f);
+  const glm::vec3 jitter = ShakeAmount > 0.f ? RandomDirection() * ShakeAmount : glm::vec3(0.f);
   transform().SetLocalPosition(StartingPosition + jitter);
 }
 
