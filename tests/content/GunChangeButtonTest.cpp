@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "engine/animation/Animator.h"
@@ -87,6 +89,23 @@ TEST_F(GunChangeButtonTest, AReloadWhileAimingTakesTheButtonAwayUntilTheAimIsLet
   EXPECT_FALSE(change->interactable);
   Aim(false);
   EXPECT_TRUE(change->interactable);
+}
+
+TEST_F(GunChangeButtonTest, TheKeyChangesGunOnlyWhenTheButtonCouldBePressed) {
+  // A fresh profile owns the rifle and the revolver.
+  const std::string first = weapon->assignedWeaponName;
+  auto tapQ = [&] {
+    engine::Input::system().SetKey(KeyCode::Q, true);
+    world.Frame();
+    engine::Input::system().SetKey(KeyCode::Q, false);
+    world.Advance(1.8f);
+  };
+  Aim(true);
+  tapQ();
+  EXPECT_EQ(gm->currentActiveWeapon->assignedWeaponName, first);
+  Aim(false);
+  tapQ();
+  EXPECT_NE(gm->currentActiveWeapon->assignedWeaponName, first);
 }
 
 }  // namespace
