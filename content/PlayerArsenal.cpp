@@ -313,8 +313,11 @@ void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
         std::max(game::Screenshake::ShakeAmount, std::min(kShakeMost, kShakePerDamage * static_cast<float>(damage)));
   };
 
+  // The figure's model turns, not its body: turning the body, with its collider, every frame
+  // cost the battle frame about a fifth of its time.
   for (game::stronghold& position : gm.stronghold) {
-    if (position.Character) position.Character->AddComponent<game::PlayerTrackingScript>();
+    engine::Transform* figure = position.Character ? position.Character->transform().Find("Figure") : nullptr;
+    if (figure) figure->gameObject().AddComponent<game::PlayerTrackingScript>();
   }
 }
 

@@ -85,21 +85,22 @@ TEST_F(DefenderSceneTest, TheFiguresAtTheOtherPositionsTurnToASoldierWhoComesClo
   ASSERT_FALSE(soldiers.empty());
   game::stronghold& position = gm->stronghold[3];
   ASSERT_TRUE(position.Character && position.Character->activeInHierarchy());
-  auto* tracker = position.Character->GetComponent<game::PlayerTrackingScript>();
+  auto* tracker = position.Character->GetComponentInChildren<game::PlayerTrackingScript>();
   ASSERT_NE(tracker, nullptr);
-  const glm::vec3 facing = position.Character->transform().forward();
+  engine::Transform& turned = tracker->transform();
+  const glm::vec3 facing = turned.forward();
   world.Frame();
-  EXPECT_NEAR(glm::dot(facing, position.Character->transform().forward()), 1.f, 1e-5f);  // all far off
+  EXPECT_NEAR(glm::dot(facing, turned.forward()), 1.f, 1e-5f);  // all far off
 
   game::Enemy& close = *soldiers.front();
-  const glm::vec3 at = position.Character->transform().position();
+  const glm::vec3 at = turned.position();
   close.transform().SetPosition({at.x + 6.f, 0.f, at.z + 4.f});
   world.Frame();
   ASSERT_EQ(tracker->targetEnemy.get(), &close);
   world.Advance(1.5f);
-  glm::vec3 bearing = close.transform().position() - position.Character->transform().position();
+  glm::vec3 bearing = close.transform().position() - turned.position();
   bearing.y = 0.f;
-  EXPECT_GT(glm::dot(glm::normalize(bearing), position.Character->transform().forward()), 0.95f);
+  EXPECT_GT(glm::dot(glm::normalize(bearing), turned.forward()), 0.95f);
 }
 
 }  // namespace
