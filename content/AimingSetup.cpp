@@ -22,6 +22,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/arsenal/AimAssist.h"
 #include "game/arsenal/GunLerpRotation.h"
+#include "game/arsenal/GunStateHooks.h"
 #include "game/arsenal/MouseRotator.h"
 #include "game/arsenal/SetAngleRotaion.h"
 #include "game/arsenal/Weapon.h"
@@ -66,9 +67,19 @@ std::shared_ptr<const engine::AnimatorController> HandsController(float reloadTi
     layer.defaultWeight = i == 0 ? 1.f : 0.f;
     engine::AnimatorState draw{"Draw", "draw", 0.3f, false};
     if (i == 1) draw.AddBehaviour<game::startgun>();  // one reset per draw, on the rigs' own layer
-    layer.states = {draw, {"Idle", "idle", 1.f, true}, {"Reload", "Reload", reloadTime, false}};
+    engine::AnimatorState idle{"Idle", "idle", 1.f, true};
+    engine::AnimatorState zoom{"Zoom", "zoom", 0.25f, false};
+    if (i == 1) {  // the change-gun button follows the rigs' own layer
+      idle.AddBehaviour<game::GunIdleState>();
+      zoom.AddBehaviour<game::GunZoomState>();
+    }
+    layer.states = {draw, idle, {"Reload", "Reload", reloadTime, false}, zoom};
+    // A reload wins over the aim; an aim held through a reload comes back after it.
     layer.transitions = {{"Draw", "Idle", {}, true, 1.f},
                          {"Idle", "Reload", {{"Reload", Mode::If, 0.f}}},
+                         {"Idle", "Zoom", {{"zoom", Mode::If, 0.f}}},
+                         {"Zoom", "Idle", {{"zoom", Mode::IfNot, 0.f}}},
+                         {"Zoom", "Idle", {{"Reload", Mode::If, 0.f}}},
                          {"Reload", "Idle", {{"Reload", Mode::IfNot, 0.f}}}};
     c->layers.push_back(std::move(layer));
   }

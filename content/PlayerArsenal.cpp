@@ -1,5 +1,7 @@
 #include "content/PlayerArsenal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/AimingSetup.h"
@@ -10,16 +12,23 @@
 #include "content/UiFactory.h"
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
+#include "content/SoundLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/arsenal/MouseRotator.h"
+#include "game/arsenal/PlayerTrackingScript.h"
+#include "game/arsenal/Screenshake.h"
+#include "game/arsenal/player.h"
 #include "game/arsenal/SettingLevel.h"
 #include "game/arsenal/Weapon.h"
+#include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
 
 namespace content {
@@ -257,6 +266,62 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   gm.PanelPouse = &panel.gameObject();
 }
 
+// The view shakes by a hundredth of a metre for every 2.5 points of a hit on the held
+// position, up to 0.12 m, and dies away by itself.
+constexpr float kShakePerDamage = 0.004f;
+constexpr float kShakeMost = 0.12f;
+
+// The blood at the edges of the view: clear in the middle, where the player aims, thickening
+// toward the rim and the corners, a little mottled.
+const std::shared_ptr<const engine::ui::Sprite>& BloodRim() {
+  static const auto sprite = engine::ui::Sprite::Drawn("BloodRim", engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+    const glm::vec2 p = uv * 2.f - 1.f;
+    const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y);
+    const float mottle = 0.85f + 0.15f * std::sin(uv.x * 37.f) * std::cos(uv.y * 29.f);
+    const float edge = std::clamp((r - 0.55f) / 0.6f, 0.f, 1.f);
+    return glm::vec4(1.f, 1.f, 1.f, edge * edge * mottle);
+  }));
+  return sprite;
+}
+
+// The one at the parapet: his own health, which the hits on the held position take and rest
+// restores, reddening the view and breathing hard when low; the view that shakes when a hit
+// lands; the figures manning the other positions turning to face a soldier who comes close.
+void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
+  GameObject& body = gm.Player ? *gm.Player : eye.transform().parent()->gameObject();
+  engine::ui::Image& blood = ui::Panel(hud, "BloodPlayer", ui::kFill, {0.5f, 0.f, 0.f, 0.f});
+  blood.sprite = BloodRim();
+  // The flash of a hit on a position, at the rim too: the middle of the view stays clear to aim.
+  if (gm.bloodSplatterImage) gm.bloodSplatterImage->sprite = BloodRim();
+  blood.raycastTarget = false;
+  blood.transform().SetSiblingIndex(0);  // under the counter and the buttons
+  auto* breath = body.AddComponent<engine::AudioSource>();
+  breath->clip = SoundLibrary::Get("heavy_breathing_loop");
+  breath->loop = true;
+  breath->playOnAwake = false;
+  breath->mute = engine::Prefs::Current().GetInt(game::SoundManager::EFFECT_KEY, 0) == 0;
+  auto* health = body.AddComponent<game::player>();
+  health->bloodOverlay = &blood;
+  health->heavyBreathingSound = breath;
+  health->pointplayer = &body.transform();
+
+  eye.gameObject().AddComponent<game::Screenshake>();
+  game::Screenshake::ShakeAmount = 0.f;  // nothing left over from an earlier battle
+  engine::Ref<game::player> defender(*health);
+  gm.HeldPositionHit = [defender](int damage) {
+    if (defender) defender->TackDamage(static_cast<float>(damage));
+    game::Screenshake::ShakeAmount =
+        std::max(game::Screenshake::ShakeAmount, std::min(kShakeMost, kShakePerDamage * static_cast<float>(damage)));
+  };
+
+  // The figure's model turns, not its body: turning the body, with its collider, every frame
+  // cost the battle frame about a fifth of its time.
+  for (game::stronghold& position : gm.stronghold) {
+    engine::Transform* figure = position.Character ? position.Character->transform().Find("Figure") : nullptr;
+    if (figure) figure->gameObject().AddComponent<game::PlayerTrackingScript>();
+  }
+}
+
 }  // namespace
 
 const game::CombatStatsSO& BattleGunCatalogue() {
@@ -286,6 +351,7 @@ void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hu
   keys->medkit = &Item(gm, eye, FeaturesWeapon::Medkit);
   keys->ammoBox = &Item(gm, eye, FeaturesWeapon::Ammo);
   BuildMunitions(gm, eye, controls, *keys);
+  Defender(gm, eye, hud);
 }
 
 }  // namespace content

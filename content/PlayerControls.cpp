@@ -88,11 +88,18 @@ void PlayerControls::Update() {
     paused ? gm->Resume_Game() : gm->Show_StopGame();
   }
   if (engine::Time::timeScale() <= 0.f) return;
+  // The keys change gun when the change-gun button could be pressed: not while aiming,
+  // reloading or drawing.
+  auto changeGun = [this] {
+    const auto& slots = gm->UIButtonsGuns;
+    const auto* button = slots.size() > 1 && slots[1] ? slots[1]->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || button->interactable) gm->ChangeGun();
+  };
   const bool wheel = Input::mouseScrollDelta() != 0.f;
   if (Input::GetKeyDown(KeyCode::Z) || wheel) {
-    if (!StepScope() && wheel) gm->ChangeGun();
+    if (!StepScope() && wheel) changeGun();
   }
-  if (Input::GetKeyDown(KeyCode::Q)) gm->ChangeGun();
+  if (Input::GetKeyDown(KeyCode::Q)) changeGun();
   if (Input::GetKeyDown(KeyCode::C) || Input::GetKeyDown(KeyCode::LeftControl) ||
       Input::GetKeyDown(KeyCode::RightControl)) {
     ToggleCrouch();

@@ -225,6 +225,17 @@ Synth PlaneDrone(float t, uint32_t seed) {
   return std::move(s.Apply(LowPass(1800.f)).Loop(kEngineFold).Normalize(0.7f));
 }
 
+// Hard breathing through the mouth: a rasping draw in, a longer, lower breath out.
+Synth HeavyBreathing(float t, uint32_t seed) {
+  constexpr float fold = 0.2f;
+  Synth s(t + fold, kRate, seed);
+  for (float at = 0.f; at < s.seconds(); at += 1.1f) {
+    s.Noise(at, 0.45f, 0.7f, {0.18f, 0.1f, 0.15f, 0.02f}, BandPass(1100.f, 1.2f, 1500.f));
+    s.Noise(at + 0.5f, 0.55f, 0.55f, {0.08f, 0.15f, 0.3f, 0.02f}, BandPass(700.f, 1.f, 450.f));
+  }
+  return std::move(s.Loop(fold).Normalize(0.6f));
+}
+
 Synth SeaAmbience(float t, uint32_t seed) {
   constexpr float fold = 1.f;
   Synth s(t + fold, kRate, seed);
@@ -460,6 +471,7 @@ const std::vector<Recipe>& Recipes() {
       {{"aim_raise", 0.4f}, AimRaise},
       {{"gun_change", 0.6f}, GunChange},
       {{"crouch", 0.5f}, Crouch},
+      {{"heavy_breathing_loop", 2.2f, true}, HeavyBreathing},
       {{"tank_engine_loop", 2.f, true}, TankEngine},
       {{"plane_drone_loop", 2.f, true}, PlaneDrone},
       {{"sea_ambience_loop", 8.f, true}, SeaAmbience},

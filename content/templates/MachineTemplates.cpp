@@ -1,5 +1,6 @@
 #include "content/templates/MachineTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/Layers.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -24,13 +26,21 @@ namespace {
 
 using engine::GameObject;
 
-// A bar over the machine: a panel and a slider with its fill.
+// A bar over the machine: a world-space canvas turned to the camera, and on it the slider
+// with its dark back and its fill, so that hiding the slider (on death) hides the whole bar.
+// A little thicker than the soldiers': it is read from further off.
 engine::ui::Slider& HealthBar(GameObject& root, float height, float width) {
+  const glm::vec2 size{width, std::max(0.3f, width * 0.08f)};
   GameObject& panel = GameObject::Create("HealthBar", &root.transform());
+  panel.layer = root.layer;
   panel.transform().SetLocalPosition({0.f, height, 0.f});
-  panel.AddComponent<engine::ui::RectTransform>()->sizeDelta = {width, 0.2f};
+  panel.AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+  auto* canvas = panel.AddComponent<engine::ui::Canvas>();
+  canvas->renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  canvas->faceCamera = true;  // the machines turn and bank; the bar stays square to the eye
   GameObject& bar = GameObject::Create("Slider", &panel.transform());
-  bar.AddComponent<engine::ui::RectTransform>()->sizeDelta = {width, 0.2f};
+  bar.AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+  bar.AddComponent<engine::ui::Image>()->color = {0.08f, 0.08f, 0.08f, 0.75f};
   auto* slider = bar.AddComponent<engine::ui::Slider>();
   slider->interactable = false;
   GameObject& fill = GameObject::Create("Fill", &bar.transform());

@@ -137,7 +137,7 @@ void startgun::OnStateEnter(engine::Animator& animator, const engine::AnimatorSt
   if (rig_) {
     rig_->ResetState();
   } else {
-    engine::Log::Error("startgun: no GunLerpRotation among the parents of '{}'", animator.gameObject().name);
+    engine::Log::Error("اسکریپت GunLerpRotation برای ریست کردن وضعیت پیدا نشد!");
   }
 }
 

@@ -116,6 +116,7 @@ void GM::TackDamageStrongHold(int damage, int indexStrongHold) {
   position.Health = std::max(0, position.Health - damage);
   ShowBloodEffect();
   UpdateHealthFill(position);
+  if (indexStrongHold == GetIndexStrongleHold && HeldPositionHit) HeldPositionHit(damage);
   if (position.Health <= 0) HandleStrongholdDeath(indexStrongHold);
 }
 

@@ -91,6 +91,9 @@ class GM : public engine::Behaviour {
   // The backpack's side of a move: whether an item is in hand, and putting it away.
   std::function<bool()> BackpackItemIsOn;
   std::function<void()> BackToGunForce;
+  // Told of every hit on the position the player holds, with its damage (the player's own
+  // health, the shake of the view).
+  std::function<void(int)> HeldPositionHit;
 
   // Run state
   int GetIndexStrongleHold = 0;

@@ -7,7 +7,9 @@
 
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
+#include "content/templates/MachineTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 
 namespace {
 
@@ -73,6 +77,70 @@ TEST(HealthBarTest, EachSoldiersBarIsDrawnInTheSceneOverItsHeadFacingThePlayer) 
   const auto fill = hurt.healthBar->fillRect->GetWorldCorners();
   EXPECT_NEAR(fill[0].x, back[0].x, 1e-4f);
   EXPECT_NEAR(fill[2].x - fill[0].x, 0.5f * (back[2].x - back[0].x), 1e-3f);
+}
+
+// The machines' bars: drawn in the scene over the machine, square to the camera however the
+// machine turns, shortened by damage and gone with the machine's death.
+TEST(HealthBarTest, EachMachinesBarIsDrawnOverItFacingTheCameraAndGoesWithItsDeath) {
+  struct Case {
+    const char* name;
+    float height;  // of the bar over the machine's root
+  };
+  for (const Case& c : {Case{"Light Tank", 2.8f}, Case{"Airplane", 2.f}, Case{"Giant", 7.f}}) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TestWorld world{11};
+    content::StartGame(content::kBattleSceneName);
+    world.Frame();
+    const engine::Template* source = content::templates::Machine(c.name);
+    ASSERT_NE(source, nullptr);
+    engine::GameObject& machine = engine::Object::Instantiate(*source, {0.f, 0.f, 40.f}, {});
+    machine.transform().SetRotation(glm::angleAxis(0.7f, glm::vec3(0.f, 1.f, 0.f)));  // turned away
+    world.Frame();
+    auto* tank = machine.GetComponent<game::TankEnemy>();
+    auto* plane = machine.GetComponent<game::PlaneEnemy>();
+    engine::ui::Slider* bar = tank ? tank->healthBar.get() : plane ? plane->healthBar.get() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    auto* canvas = bar->GetComponentInParent<Canvas>();
+    ASSERT_TRUE(canvas && canvas->worldSpace());
+    UiSystem& ui = UiSystem::Get();
+    const std::vector<Canvas*> inScene = ui.worldCanvases();
+    ASSERT_NE(std::find(inScene.begin(), inScene.end(), canvas), inScene.end());
+
+    const auto* eye = engine::Object::FindObjectOfType<engine::Camera>();
+    ASSERT_NE(eye, nullptr);
+    const glm::quat view = eye->transform().rotation();
+    auto centre = [&](const engine::ui::RectTransform& rect) {
+      glm::vec3 sum(0.f);
+      for (glm::vec2 corner : rect.GetWorldCorners()) sum += canvas->PlanePointToWorld(corner, &view);
+      return sum / 4.f;
+    };
+    const auto items = ui.DrawItems(*canvas);
+    const auto fill = std::find_if(items.begin(), items.end(), [&](const UiSystem::DrawItem& item) {
+      return item.graphic->rectTransform() == bar->fillRect.get();
+    });
+    ASSERT_NE(fill, items.end());
+    const glm::vec3 root = machine.transform().position();
+    const glm::vec3 middle = centre(*bar->rectTransform());
+    EXPECT_NEAR(middle.y - root.y, c.height, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec2(middle.x, middle.z), glm::vec2(root.x, root.z)), 0.f, 1e-2f);
+    // Square to the camera: the plane's across runs along the camera's right.
+    const auto corners = bar->rectTransform()->GetWorldCorners();
+    const glm::vec3 across = canvas->PlanePointToWorld(corners[2], &view) - canvas->PlanePointToWorld(corners[1], &view);
+    EXPECT_GT(glm::dot(glm::normalize(across), eye->transform().right()), 0.99f);
+
+    // Half its health gone: half the fill.
+    if (tank) tank->TakeDamage(static_cast<float>(tank->maxHealth) * 0.5f);
+    if (plane) plane->TakeDamage(static_cast<float>(plane->maxHealth) * 0.5f);
+    world.Frame();
+    const auto whole = bar->rectTransform()->GetWorldCorners();
+    const auto part = bar->fillRect->GetWorldCorners();
+    EXPECT_NEAR(part[2].x - part[0].x, 0.5f * (whole[2].x - whole[0].x), 1e-3f);
+
+    if (tank) tank->TakeDamage(1e6f);
+    if (plane) plane->TakeDamage(1e6f);
+    world.Frame();
+    EXPECT_TRUE(ui.DrawItems(*canvas).empty());
+  }
 }
 
 }  // namespace
