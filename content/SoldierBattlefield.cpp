@@ -12,8 +12,6 @@
 #include "content/kit/Figure.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Sprite.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,17 +22,6 @@
 
 namespace content {
 namespace {
-
-// Blood at the edges of the view and clear in the middle: a hit reddens the frame without hiding
-// the beach, whatever the overlay's opacity.
-const std::shared_ptr<const engine::ui::Sprite>& BloodVignette() {
-  static const auto sprite = engine::ui::Sprite::Drawn("BloodVignette", engine::Texture::Generate(256, 144, [](glm::vec2 uv) {
-    const glm::vec2 p = (uv * 2.f - 1.f) * glm::vec2(0.85f, 1.f);
-    const float edge = std::clamp((std::sqrt(p.x * p.x + p.y * p.y) - 0.55f) / 0.6f, 0.f, 1.f);
-    return glm::vec4(1.f, 1.f, 1.f, edge * edge);
-  }));
-  return sprite;
-}
 
 using engine::GameObject;
 
@@ -208,7 +195,6 @@ game::GM& BuildBattlefield(GameObject& ground, GameObject& player, engine::Trans
   gm->CountBoatSpawn = 1;
   for (int i = 0; i < 4; ++i) gm->stronghold.push_back(Position(i, display));
   engine::ui::Image& blood = ui::Panel(display, "BloodSplatter", ui::kFill, {0.55f, 0.f, 0.f, 0.f});
-  blood.sprite = BloodVignette();
   blood.raycastTarget = false;
   gm->bloodSplatterImage = &blood;
 

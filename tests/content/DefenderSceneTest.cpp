@@ -14,7 +14,9 @@
 #include "game/arsenal/PlayerTrackingScript.h"
 #include "game/arsenal/Screenshake.h"
 #include "game/arsenal/player.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/battle/GM.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/enemies/Enemy.h"
 
 namespace {
@@ -33,6 +35,8 @@ class DefenderSceneTest : public ::testing::Test {
     ASSERT_NE(defender, nullptr);
     ASSERT_TRUE(defender->bloodOverlay && defender->heavyBreathingSound);
     eye = &GameObject::Find("Main Camera")->transform();
+    // The defenders' own turning, without the allies' aim at their targets.
+    for (auto* ally : engine::Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
   }
   void TearDown() override { game::Screenshake::ShakeAmount = 0.f; }
   engine::testing::TestWorld world{21};
@@ -94,10 +98,15 @@ TEST_F(DefenderSceneTest, TheFiguresAtTheOtherPositionsTurnToASoldierWhoComesClo
 
   game::Enemy& close = *soldiers.front();
   const glm::vec3 at = turned.position();
-  close.transform().SetPosition({at.x + 6.f, 0.f, at.z + 4.f});
+  // Held there on the mesh, as a soldier who has run up to the position.
+  auto hold = [&] { close.GetComponent<engine::NavMeshAgent>()->Warp({at.x + 6.f, 0.f, at.z + 4.f}); };
+  hold();
   world.Frame();
   ASSERT_EQ(tracker->targetEnemy.get(), &close);
-  world.Advance(1.5f);
+  for (int i = 0; i < 90; ++i) {
+    hold();
+    world.Frame();
+  }
   glm::vec3 bearing = close.transform().position() - turned.position();
   bearing.y = 0.f;
   EXPECT_GT(glm::dot(glm::normalize(bearing), turned.forward()), 0.95f);
