@@ -140,8 +140,11 @@ void AutoPlayer::PressResultButton() {
     engine::Transform* button = panel->transform().Find("Next");
     if (!button) button = panel->transform().Find("Retry");
     if (!button) continue;
-    // Once for each result shown: a second press would skip a wave.
+    // Once for each result shown: a second press would skip a wave. The result is read first.
     if (answered_ == waves) return;
+    resultShownFor_ += 0.5f;  // called every half second
+    if (resultShownFor_ < resultReadSeconds) return;
+    resultShownFor_ = 0.f;
     if (auto* b = button->gameObject().GetComponent<engine::ui::Button>(); b && b->interactable) {
       answered_ = waves;
       b->onClick.Invoke();

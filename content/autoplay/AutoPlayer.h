@@ -29,6 +29,7 @@ class AutoPlayer : public engine::Behaviour {
   float fireCone = 0.8f;           // degrees of aim error within which it fires
   float tapInterval = 0.3f;        // seconds between its taps on the loadout
   bool skipOpening = true;         // skips the opening scene, or watches it to its end
+  float resultReadSeconds = 2.f;   // how long it looks at a wave's result before going on
 
   // Makes a bot on its own lasting object.
   static AutoPlayer& Create();
@@ -54,6 +55,7 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<engine::GameObject> target_;
   engine::Ref<game::WaveManager> answered_;
   float retarget_ = 0.f;
+  float resultShownFor_ = 0.f;
   float decide_ = 0.f;
   bool fireHeld_ = false;
   engine::KeyCode tapped_ = engine::KeyCode::None;  // let go on the next frame
