@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/LineRenderer.h"
 #include "game/arsenal/MouseRotator.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/battle/GM.h"
 #include "game/enemies/Enemy.h"
 #include "game/profile/PlayerDataManager.h"
@@ -67,6 +68,8 @@ engine::Routine MunitionsStage::Run() {
   }
   // The first soldiers ashore, held together on the beach.
   const glm::vec3 where{-4.f, 0.f, 24.f};
+  // The allies would end the wave before the picture: they hold their fire here.
+  for (game::AllyGunner* ally : FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
   std::vector<engine::Ref<game::Enemy>> group;
   for (int wait = 0; wait < 3000 && group.size() < 5; ++wait) {
     group.clear();
