@@ -28,6 +28,9 @@
 namespace content {
 namespace {
 
+// How often the bot looks for a result panel to answer.
+constexpr float kResultCheckSeconds = 0.5f;
+
 using engine::KeyCode;
 using game::FeaturesWeapon;
 
@@ -142,7 +145,7 @@ void AutoPlayer::PressResultButton() {
     if (!button) continue;
     // Once for each result shown: a second press would skip a wave. The result is read first.
     if (answered_ == waves) return;
-    resultShownFor_ += 0.5f;  // called every half second
+    resultShownFor_ += kResultCheckSeconds;
     if (resultShownFor_ < resultReadSeconds) return;
     resultShownFor_ = 0.f;
     if (auto* b = button->gameObject().GetComponent<engine::ui::Button>(); b && b->interactable) {
@@ -246,7 +249,7 @@ void AutoPlayer::Update() {
   if (engine::Time::timeScale() <= 0.f) return;
   decide_ -= engine::Time::deltaTime();
   if (decide_ <= 0.f) {
-    decide_ = 0.5f;
+    decide_ = kResultCheckSeconds;
     PressResultButton();
   }
   game::Weapon* weapon = gm_->currentActiveWeapon.get();

@@ -21,20 +21,6 @@ using engine::Rigidbody;
 using engine::testing::TestWorld;
 using namespace physics_test;
 
-std::vector<std::string> g_events;
-
-// Logs "<receiver> enter|exit|hit <other collider's object>".
-class Recorder : public engine::Behaviour {
- public:
-  void OnTriggerEnter(Collider& other) override { g_events.push_back(name() + " enter " + other.name()); }
-  void OnTriggerExit(Collider& other) override { g_events.push_back(name() + " exit " + other.name()); }
-  void OnCollisionEnter(const Collision& c) override {
-    g_events.push_back(name() + " hit " + c.collider->name());
-    last = c;
-  }
-  Collision last;
-};
-
 size_t Count(const std::string& event) { return static_cast<size_t>(std::count(g_events.begin(), g_events.end(), event)); }
 
 class ContactTest : public ::testing::Test {

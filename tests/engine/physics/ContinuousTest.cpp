@@ -17,15 +17,6 @@ using engine::Rigidbody;
 using engine::testing::TestWorld;
 using namespace physics_test;
 
-std::vector<std::string> g_events;
-
-class Recorder : public engine::Behaviour {
- public:
-  void OnTriggerEnter(Collider& other) override { g_events.push_back(name() + " enter " + other.name()); }
-  void OnTriggerExit(Collider& other) override { g_events.push_back(name() + " exit " + other.name()); }
-  void OnCollisionEnter(const engine::Collision& c) override { g_events.push_back(name() + " hit " + c.collider->name()); }
-};
-
 constexpr float kRadius = 0.025f;  // a 5 cm ball
 constexpr float kSpeed = 300.f;    // 6 m in one 0.02 s step
 constexpr float kWallZ = 10.f;     // the wall's middle; it is 0.2 m thick

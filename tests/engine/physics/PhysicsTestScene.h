@@ -3,10 +3,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -51,5 +55,19 @@ inline std::shared_ptr<const engine::TriangleMesh> Quad(float half) {
   mesh->indices = {0, 1, 2, 0, 2, 3};
   return mesh;
 }
+
+// What the recorders heard, in order: "<receiver> enter|exit|hit <other collider's object>".
+inline std::vector<std::string> g_events;
+
+class Recorder : public engine::Behaviour {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override { g_events.push_back(name() + " enter " + other.name()); }
+  void OnTriggerExit(engine::Collider& other) override { g_events.push_back(name() + " exit " + other.name()); }
+  void OnCollisionEnter(const engine::Collision& c) override {
+    g_events.push_back(name() + " hit " + c.collider->name());
+    last = c;
+  }
+  engine::Collision last;
+};
 
 }  // namespace physics_test
