@@ -30,6 +30,8 @@ engine::ui::LineRenderer& Line(std::string_view name, std::string_view tag, std:
   auto* line = carrier.AddComponent<engine::ui::LineRenderer>();
   line->positions = points;
   line->startWidth = line->endWidth = 0.3f;
+  // Routes are the machines' data, not part of the coast a player sees.
+  line->startColor.a = line->endColor.a = 0.f;
   return *line;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -165,7 +167,8 @@ class LeaderboardTest : public ::testing::Test {
 
 TEST_F(LeaderboardTest, LogsInPublishesAndShowsTheTopTen) {
   Open();
-  ASSERT_TRUE(PumpUntil(world, [&] { return Row(1) != nullptr; }));
+  // The rows can come before the name's request reaches the service: they go out side by side.
+  ASSERT_TRUE(PumpUntil(world, [&] { return Row(1) != nullptr && service.Calls().size() >= 4; }));
   const auto calls = service.Calls();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].api, "LoginWithCustomID");
@@ -201,7 +204,9 @@ TEST_F(LeaderboardTest, TheFetchWaitsThreeSecondsOfGameTimeAfterTheScore) {
   Open();
   ASSERT_TRUE(PumpUntil(world, [&] { return world.Logged("امتیاز آپدیت شد"); }));
   world.Advance(2.9f);
-  EXPECT_EQ(service.Apis().size(), 3u);
+  // The name's request may still be on its way; the fetch must not have gone.
+  const auto apis = service.Apis();
+  EXPECT_EQ(std::count(apis.begin(), apis.end(), "GetLeaderboard"), 0);
   ASSERT_TRUE(PumpUntil(world, [&] { return Row(1) != nullptr; }));
 }
 
@@ -270,7 +275,7 @@ TEST_F(LeaderboardTest, RetryAfterAFailedLoginGoesThroughOnceTheServiceIsBack) {
   service.modes["LoginWithCustomID"] = FakeService::Mode::Ok;
   board->retryButton->onClick.Invoke();
   EXPECT_FALSE(RetryShown());
-  ASSERT_TRUE(PumpUntil(world, [&] { return Row(3) != nullptr; }));
+  ASSERT_TRUE(PumpUntil(world, [&] { return Row(3) != nullptr && service.Calls().size() >= 5; }));
   EXPECT_EQ(service.Apis().front(), "LoginWithCustomID");
   EXPECT_EQ(service.Calls().size(), 5u);
 }
