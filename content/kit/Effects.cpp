@@ -240,4 +240,37 @@ GameObject& Fire(engine::Transform& parent, float size) {
   return go;
 }
 
+GameObject& Chips(glm::vec3 at, glm::vec3 normal, glm::vec4 colour) {
+  GameObject& root = Root("ChipsEffect", at, normal);
+  ParticleSystem& chips = Burst(root, "Chips", 6);
+  chips.startLifetime = {0.3f, 0.6f};
+  chips.startSpeed = {2.f, 4.f};
+  chips.startSize = {0.04f, 0.09f};
+  chips.startSpin = {-360.f, 360.f};
+  chips.endSizeScale = 1.f;
+  chips.coneAngle = 35.f;
+  chips.startColor = colour;
+  chips.endColor = Alpha(colour, 0.5f);
+  chips.gravity = {0.f, -9.8f, 0.f};
+  SmokePuff(root, 2, 0.3f, 0.7f, Alpha(glm::mix(colour, pal::kDust, 0.5f), 0.5f));
+  engine::Object::Destroy(root, 0.9f);
+  return root;
+}
+
+GameObject& Sparks(glm::vec3 at, glm::vec3 normal) {
+  GameObject& root = Root("SparksEffect", at, normal);
+  ParticleSystem& sparks = Burst(root, "Sparks", 8);
+  sparks.startLifetime = {0.08f, 0.2f};
+  sparks.startSpeed = {3.f, 7.f};
+  sparks.startSize = {0.03f, 0.07f};
+  sparks.endSizeScale = 0.4f;
+  sparks.coneAngle = 45.f;
+  sparks.startColor = pal::kFlash;
+  sparks.endColor = Alpha(pal::kFlame, 0.f);
+  sparks.gravity = {0.f, -9.8f, 0.f};
+  sparks.additive = true;
+  engine::Object::Destroy(root, 0.4f);
+  return root;
+}
+
 }  // namespace content::kit::effects
