@@ -36,6 +36,12 @@ engine::GameObject& Chips(glm::vec3 at, glm::vec3 normal, glm::vec4 colour);
 // A bullet striking a machine's plate: a handful of sparks off the surface.
 engine::GameObject& Sparks(glm::vec3 at, glm::vec3 normal);
 
+// Prepared for later (a machine's end, a gun's shot): built under parent and off, they play
+// when switched on. A blast: a flash, a fireball, debris and a cloud of smoke.
+engine::GameObject& Blast(engine::Transform& parent, float size = 1.f);
+// A short flash with a puff of smoke at a gun's muzzle, along the parent's forward axis.
+engine::GameObject& MuzzleBlast(engine::Transform& parent, float size = 1.f);
+
 // How long a one-shot effect of that size lives at most, in seconds.
 float ExplosionLife(float size);
 
