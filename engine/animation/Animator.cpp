@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -424,6 +425,9 @@ void Animator::Bind() {
   }
   fromPose_.resize(bindings_.size());
   toPose_.resize(bindings_.size());
+  floatBindings_ = static_cast<size_t>(std::count_if(bindings_.begin(), bindings_.end(), [](const Binding& b) {
+    return b.channel == AnimationChannel::Float;
+  }));
 }
 
 namespace {
@@ -444,6 +448,9 @@ glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
 
 void Animator::Pose() {
   if (bindings_.empty()) return;
+  // Unseen nodes are left where they are; float properties may feed gameplay and still follow.
+  const bool poseNodes = cullingMode == AnimatorCullingMode::AlwaysAnimate || Screen::shown();
+  if (!poseNodes && floatBindings_ == 0) return;
   for (Binding& b : bindings_) b.value = b.rest;
   // Writes one state's pose into out, for the curves its motion has.
   const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
@@ -479,6 +486,7 @@ void Animator::Pose() {
   }
   for (Binding& b : bindings_) {
     if (b.hasWritten && b.written == b.value) continue;
+    if (!poseNodes && b.channel != AnimationChannel::Float) continue;
     b.written = b.value;
     b.hasWritten = true;
     if (b.channel == AnimationChannel::Float) {

@@ -34,6 +34,12 @@ struct AnimatorStateInfo {
   bool IsTag(std::string_view t) const { return tag == t; }
 };
 
+// What an animator does while nothing shows the frames (Screen::shown is false).
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         // poses its nodes all the same
+  CullUpdateTransforms,  // states, events and float properties go on; the nodes are not posed
+};
+
 // Plays an animation controller: parameters, the current state of each layer, layer weights
 // and the state hooks. Each animation step (after the routines and tweens, in game time) the
 // states advance and each layer takes at most one transition. Play and the controller's default
@@ -50,6 +56,9 @@ class Animator : public Behaviour {
  public:
   float speed = 1.f;
   bool keepAnimatorStateOnDisable = false;
+  // CullUpdateTransforms suits figures whose nodes only the eye reads: no gameplay collider,
+  // muzzle or sight may hang below a driven node.
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   Event<const AnimationEvent&> onAnimationEvent;
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -168,6 +177,7 @@ class Animator : public Behaviour {
   std::vector<Binding> bindings_;
   std::vector<glm::vec4> fromPose_, toPose_;  // scratch for Pose
   std::map<std::string, std::function<void(float)>, std::less<>> floatSetters_;
+  size_t floatBindings_ = 0;
   bool bound_ = false;
   bool started_ = false;
   bool wasEnabled_ = false;

@@ -18,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Slider.h"
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/battle/GM.h"
@@ -379,6 +380,8 @@ glm::vec3 Enemy::Muzzle() const { return pointhit ? pointhit->position() : trans
 // Health bar, damage, contacts
 
 void Enemy::PlaceHealthBar() {
+  // The bar is only ever looked at; with nothing showing the frames it stays where it is.
+  if (!engine::Screen::shown()) return;
   if (!healthBarRoot || !healthBarCanvas || !Player) return;
   engine::Transform& anchor = healthBarRoot->transform();
   anchor.SetPosition(transform().position() + glm::vec3(0.f, capsuleTopOffset, 0.f));
