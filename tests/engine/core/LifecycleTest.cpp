@@ -180,6 +180,40 @@ TEST_F(LifecycleTest, FindingByTagNameAndTypeSkipsInactiveInCreationOrder) {
   EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>().size(), 1u);
 }
 
+// Searches by type go through an index of components by their type: the answer must still be
+// that of a walk over the objects, across derived types, late additions and removals.
+TEST_F(LifecycleTest, FindingByTypeKeepsTheSceneOrderThroughDerivedTypesAndRemovals) {
+  GameObject& a = world.Create("a");
+  GameObject& b = world.Create("b");
+  GameObject& c = world.Create("c");
+  GameObject& d = world.Create("d");
+  auto* onC = c.AddComponent<DerivedStepper>();
+  auto* onB = b.AddComponent<Stepper>();
+  auto* onA = a.AddComponent<Stepper>();  // added last to the oldest object
+  auto* onD = d.AddComponent<Stepper>();
+  auto* secondOnA = a.AddComponent<DerivedStepper>();
+  using engine::Object;
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(), (std::vector<Stepper*>{onA, secondOnA, onB, onC, onD}));
+  EXPECT_EQ(Object::FindObjectsOfType<DerivedStepper>(), (std::vector<DerivedStepper*>{secondOnA, onC}));
+  EXPECT_EQ(Object::FindObjectOfType<Stepper>(), onA);
+  EXPECT_EQ(Object::FindObjectOfType<engine::Behaviour>(), onA);
+
+  Object::DestroyImmediate(onA);
+  engine::Ref<GameObject> gone(&b);
+  Object::Destroy(&b);
+  world.Frame();  // the destroys go, the index closes its holes
+  EXPECT_FALSE(gone);
+  d.SetActive(false);
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(), (std::vector<Stepper*>{secondOnA, onC}));
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(true), (std::vector<Stepper*>{secondOnA, onC, onD}));
+  EXPECT_EQ(Object::FindObjectOfType<Stepper>(), secondOnA);
+  EXPECT_EQ(Object::FindObjectOfType<Recorder>(true), nullptr);
+
+  // A type first searched for before any of it exists is found once one is made.
+  auto* late = c.AddComponent<Recorder>();
+  EXPECT_EQ(Object::FindObjectOfType<Recorder>(), late);
+}
+
 // A search that found nothing is repeated only after the version moved, so every change that
 // can change its answer must move it.
 TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
