@@ -127,6 +127,9 @@ class Animator : public Behaviour {
     float blendTime = 0.f;
     float blendDuration = 0.f;
     double eventsUpTo = 0.0;  // normalized time up to which the events have been sent
+    // The state and parameter version at which no transition's conditions held (-1: none).
+    int quietState = -1;
+    uint64_t quietVersion = 0;
     std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
   };
   struct Condition {
@@ -153,6 +156,8 @@ class Animator : public Behaviour {
   };
 
   void Restart();
+  // Sets a parameter's value, counting real changes.
+  void Assign(size_t index, Value value);
   int Parameter(std::string_view name, bool boolKind) const;
   const AnimatorState* State(int layer) const;
   AnimatorStateInfo Info(int layer) const;
@@ -174,6 +179,9 @@ class Animator : public Behaviour {
   std::vector<Value> values_;
   std::vector<Layer> layers_;
   std::vector<std::vector<Transition>> transitions_;  // by layer, any-state ones first
+  std::vector<std::vector<std::vector<int>>> candidates_;  // by layer, by state: into transitions_
+  std::vector<bool> kinds_;                                // by parameter: bool or trigger
+  uint64_t valuesVersion_ = 0;                             // grows with every parameter change
   std::vector<Binding> bindings_;
   std::vector<glm::vec4> fromPose_, toPose_;  // scratch for Pose
   std::map<std::string, std::function<void(float)>, std::less<>> floatSetters_;
