@@ -318,6 +318,7 @@ uint64_t DrawSeed() {
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options) {
+  engine::Screen::SetShown(false);
   long frameLimit = options.frames.value_or(-1);
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;

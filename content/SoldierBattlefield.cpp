@@ -116,6 +116,7 @@ game::stronghold Position(int index, engine::Transform& display) {
   kit::BuildFigure(figure.transform(), DefenderOfPosition(index)).transform().SetLocalPosition({0.f, -1.6f, 0.f});
   auto* animator = figure.AddComponent<engine::Animator>();
   animator->SetController(DefenderAnimator());
+  animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;  // the body's capsule is on the root
   animator->Play("Aim", 0, 0.37f * static_cast<float>(index));  // not all in step
   figure.SetActive(index != 0);
   position.Character = &figure;

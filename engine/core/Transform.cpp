@@ -37,8 +37,12 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 glm::mat4 Transform::localToWorldMatrix() const {
   const uint64_t stamp = changeStamp();
   if (worldStamp_ != stamp) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.f), localScale_);
+    // translate * rotate * scale written out: the same numbers without two matrix products.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldStamp_ = stamp;
   }
