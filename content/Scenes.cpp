@@ -5,6 +5,7 @@
 #include "content/AimingSetup.h"
 #include "content/BattleScene.h"
 #include "content/MenuScene.h"
+#include "content/PlayerArsenal.h"
 #include "content/RewardPanels.h"
 #include "content/SoundLibrary.h"
 #include "content/Visuals.h"
@@ -54,6 +55,8 @@ void RegisterScenes() {
         constexpr float kSoundShare = 0.85f;
         SoundLibrary::PrepareAll([&](float share) { report(kSoundShare * share); });
         visuals::PrepareTextures();
+        PrepareAimingPictures();
+        PrepareArsenalPictures();
         report(0.95f);
         auto bake = engine::NavMeshBuilder::LoadSceneBake(directory, kBattleSceneName);
         {
