@@ -8,6 +8,7 @@
 #include "content/PlayerArsenal.h"
 #include "content/RewardPanels.h"
 #include "content/SoundLibrary.h"
+#include "content/templates/EnemyTemplates.h"
 #include "content/Visuals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +58,7 @@ void RegisterScenes() {
         visuals::PrepareTextures();
         PrepareAimingPictures();
         PrepareArsenalPictures();
+        templates::PrepareEnemies();
         report(0.95f);
         auto bake = engine::NavMeshBuilder::LoadSceneBake(directory, kBattleSceneName);
         {
