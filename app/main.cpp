@@ -394,7 +394,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  int framesToFirstPicture = engine.scenes().pendingIndex >= 0 ? 2 : 0;
+  bool inLoad = engine.scenes().pendingIndex >= 0, built = false;
   double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
@@ -419,13 +419,16 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
     window.Swap();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-    // A load's frames run to the first one that draws the new scene: the frame that builds it
-    // still shows the old one.
+    // A load's frames run to the first one that shows the new scene: the frame that builds it
+    // still shows the old one, and the new scene's first may lie under its loading panel.
     const bool loadingNow = engine.scenes().pendingIndex >= 0;
-    if (loadingNow) framesToFirstPicture = 2;
-    if (loadingNow || framesToFirstPicture > 0) {
+    if (loadingNow) inLoad = true, built = false;
+    if (inLoad) {
       longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
-      if (!loadingNow) --framesToFirstPicture;
+      if (!loadingNow) {
+        if (built && !renderer.stats().covered) inLoad = false;
+        built = true;
+      }
     }
     const int rate = engine::Application::targetFrameRate();
     if (rate > 0 && options.vsync && !capture) {

@@ -240,6 +240,7 @@ game::SceneLoader& BuildSceneLoader() {
   loader->loadingBar = &bar;
   loader->loadingBarText = &percent;
   loader->inBackground = BattleStart().loadInBackground;
+  loader->coverFrames = 1;
   return *loader;
 }
 

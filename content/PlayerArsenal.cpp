@@ -324,6 +324,8 @@ void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
 
 }  // namespace
 
+void PrepareArsenalPictures() { BloodRim(); }
+
 const game::CombatStatsSO& BattleGunCatalogue() {
   static const game::CombatStatsSO catalogue = GunCatalog::Load();
   return catalogue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -500,10 +501,24 @@ void GlRenderer::Render() {
   view_ = FindView(static_cast<float>(size.x) / static_cast<float>(size.y));
   // A panel over the whole screen (a loading panel) hides the world and the interface under it.
   const std::vector<ui::UiSystem::DrawItem> screenItems = UiRenderer::ScreenItems();
-  if (const std::optional<size_t> cover = UiRenderer::Cover(screenItems, size)) {
-    DrawInterfaceOnly(size, screenItems, *cover);
+  const std::optional<size_t> cover = UiRenderer::Cover(screenItems, size);
+  const bool warm = std::exchange(warmPending_, false);
+  if (!cover) {
+    DrawScene(size, screenItems, 0);
     return;
   }
+  if (warm) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    DrawScene(size, screenItems, 0);
+    glDisable(GL_SCISSOR_TEST);
+    stats_ = {};
+  }
+  stats_.covered = true;
+  DrawInterfaceOnly(size, screenItems, *cover);
+}
+
+void GlRenderer::DrawScene(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& screenItems, size_t first) {
   const Light* light = FindSun();
   shadowsThisFrame_ = quality_ == 2 && light && light->shadows;
 
@@ -542,7 +557,7 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, size.x, size.y);
-  interface_.Draw(size, screenItems, 0);
+  interface_.Draw(size, screenItems, first);
   DrawOverlay(size);
 
   if (++frame_ % 600 == 0) {
