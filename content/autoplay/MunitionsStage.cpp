@@ -154,6 +154,24 @@ engine::Routine MunitionsStage::Run() {
       if (!keys) co_return;
     }
   }
+  if (stage == "hits") {
+    // The machine gun fires into the sandbags and the sand before the wall: what the bullets
+    // throw up, close to the eye. The allies hold their fire: a wave's first soldier shot at
+    // once would end it before the picture.
+    for (game::AllyGunner* ally : FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+    co_await engine::Wait(0.5f);
+    gm->ChangePlaceFromButton(1);
+    co_await engine::Wait(1.5f);
+    keys = FindObjectOfType<PlayerControls>();
+    if (!keys) co_return;
+    for (;;) {
+      LookAt(*keys, {-14.f, 0.3f, 13.6f});
+      engine::Input::system().SetKey(engine::KeyCode::Mouse0, true);
+      co_await engine::NextFrame();
+      keys = FindObjectOfType<PlayerControls>();
+      if (!keys) co_return;
+    }
+  }
   if (stage == "airstrike") {
     if (auto* profile = game::PlayerDataManager::instance.get(); profile && profile->GetAirstrikeCount() < 1) {
       profile->AddAirstrikes(1);
