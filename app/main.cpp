@@ -84,7 +84,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
   --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike; or
-                       keep the view on a machine: boat, tank or plane
+                       keep the view on a machine: boat, tank or plane; or hits: the
+                       machine gun fires into the sandbags before the wall
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one

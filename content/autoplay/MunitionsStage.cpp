@@ -123,10 +123,8 @@ engine::Routine MunitionsStage::Run() {
   if (stage == "boat" || stage == "tank" || stage == "plane") {
     // The wave's own machine when it has one; otherwise the stage sends one of the kind in by
     // the wave's usual way (its spawn points and routes), once the wave has been composed.
-    game::WaveManager* waves = FindObjectOfType<game::WaveManager>();
-    co_await engine::Until([waves = engine::Ref<game::WaveManager>(waves)] {
-      return !waves || !waves->debugWaveEnemyNames.empty();
-    });
+    const engine::Ref<game::WaveManager> waves(FindObjectOfType<game::WaveManager>());
+    co_await engine::Until([waves] { return !waves || !waves->debugWaveEnemyNames.empty(); });
     glm::vec3 point{0.f};
     if (waves && !Machine(stage, point)) SendMachine(*waves, stage);
     // A boat stops at the waterline, far out: the sniper's scope brings it near.
@@ -149,6 +147,24 @@ engine::Routine MunitionsStage::Run() {
         seen = true;
         LookAt(*keys, point);
       }
+      co_await engine::NextFrame();
+      keys = FindObjectOfType<PlayerControls>();
+      if (!keys) co_return;
+    }
+  }
+  if (stage == "hits") {
+    // The machine gun fires into the sandbags and the sand before the wall: what the bullets
+    // throw up, close to the eye. The allies hold their fire: a wave's first soldier shot at
+    // once would end it before the picture.
+    for (game::AllyGunner* ally : FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+    co_await engine::Wait(0.5f);
+    gm->ChangePlaceFromButton(1);
+    co_await engine::Wait(1.5f);
+    keys = FindObjectOfType<PlayerControls>();
+    if (!keys) co_return;
+    for (;;) {
+      LookAt(*keys, {-14.f, 0.3f, 13.6f});
+      engine::Input::system().SetKey(engine::KeyCode::Mouse0, true);
       co_await engine::NextFrame();
       keys = FindObjectOfType<PlayerControls>();
       if (!keys) co_return;

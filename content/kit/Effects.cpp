@@ -245,14 +245,14 @@ GameObject& Chips(glm::vec3 at, glm::vec3 normal, glm::vec4 colour) {
   ParticleSystem& chips = Burst(root, "Chips", 6);
   chips.startLifetime = {0.3f, 0.6f};
   chips.startSpeed = {2.f, 4.f};
-  chips.startSize = {0.04f, 0.09f};
+  chips.startSize = {0.06f, 0.14f};
   chips.startSpin = {-360.f, 360.f};
   chips.endSizeScale = 1.f;
   chips.coneAngle = 35.f;
   chips.startColor = colour;
   chips.endColor = Alpha(colour, 0.5f);
   chips.gravity = {0.f, -9.8f, 0.f};
-  SmokePuff(root, 2, 0.3f, 0.7f, Alpha(glm::mix(colour, pal::kDust, 0.5f), 0.5f));
+  SmokePuff(root, 3, 0.45f, 0.8f, Alpha(glm::mix(colour, pal::kDust, 0.5f), 0.6f));
   engine::Object::Destroy(root, 0.9f);
   return root;
 }

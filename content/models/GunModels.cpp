@@ -256,7 +256,7 @@ const engine::Template& MuzzleFlash() {
 void BulletHit(game::HitSurface surface, glm::vec3 at, glm::vec3 normal) {
   namespace fx = kit::effects;
   switch (surface) {
-    case game::HitSurface::Sand: fx::SandSpurt(at, 0.6f); break;
+    case game::HitSurface::Sand: fx::SandSpurt(at, 0.8f); break;
     case game::HitSurface::Water: fx::Splash(at, 0.35f); break;
     case game::HitSurface::Flesh: fx::Hit(at, normal); break;
     case game::HitSurface::Stone: fx::Chips(at, normal, kit::palette::kStone); break;
