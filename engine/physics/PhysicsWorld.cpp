@@ -20,6 +20,9 @@ namespace {
 constexpr float kTouchDistance = 0.005f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
+// Room around a moved object's broadphase box: 5 % of its size within these bounds.
+constexpr float kMinRoom = 0.25f;
+constexpr float kMaxRoom = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
@@ -483,6 +486,26 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   }
 }
 
+void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (proxy->m_aabbMin.x() <= lo.x() && proxy->m_aabbMin.y() <= lo.y() && proxy->m_aabbMin.z() <= lo.z() &&
+      proxy->m_aabbMax.x() >= hi.x() && proxy->m_aabbMax.y() >= hi.y() && proxy->m_aabbMax.z() >= hi.z()) {
+    return;
+  }
+  // Each new box costs a search of the tree for pairs (a wide sight sphere meets half the
+  // beach), so a moving object gets some room to move before the next one.
+  const btVector3 size = hi - lo;
+  const float room = std::clamp(0.05f * std::max({size.x(), size.y(), size.z()}), kMinRoom, kMaxRoom);
+  const btVector3 pad(room, room, room);
+  broadphase->setAabb(proxy, lo - pad, hi + pad, dispatcher.get());
+}
+
 void PhysicsWorld::Impl::RefreshPairs(btCollisionObject& object) {
   if (object.getBroadphaseHandle()) world->refreshBroadphaseProxy(&object);
 }
@@ -527,7 +550,7 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
       const btTransform pose = ObjectPose(rb.transform());
       if (!Near(pose, body.getWorldTransform(), 0.f)) {
         body.setWorldTransform(pose);
-        impl_->world->updateSingleAabb(&body);
+        impl_->MoveBox(body);
       }
     }
     b.poseStamp = stamp;
@@ -600,7 +623,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     r.pose = pose;
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    impl_->world->updateSingleAabb(r.object.get());
+    impl_->MoveBox(*r.object);
   }
 }
 
