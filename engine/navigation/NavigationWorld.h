@@ -49,6 +49,7 @@ class NavigationWorld : public Subsystem {
   std::shared_ptr<NavMeshData> offered_;
   bool setSinceUnload_ = false;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+  unsigned frame_ = 0;                 // navigation steps taken; spreads work over agents
 
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
