@@ -83,7 +83,8 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
-  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike
+  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike; or
+                       keep the view on a machine: boat, tank or plane
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one
@@ -317,6 +318,7 @@ uint64_t DrawSeed() {
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options) {
+  engine::Screen::SetShown(false);
   long frameLimit = options.frames.value_or(-1);
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;

@@ -132,6 +132,7 @@ NavigationWorld::~NavigationWorld() {
 // The mesh
 
 void NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
+  pendingBake_ = {};  // a mesh set now replaces one still baking
   for (NavMeshAgent* agent : agents_) Unplace(*agent);
   impl_->crowd.reset();
   impl_->query.reset();
@@ -168,8 +169,24 @@ void NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
   }
 }
 
+namespace {
+bool UseBake(NavigationWorld& world, const NavMeshBuildResult& result, const char* how, int triangles) {
+  if (!result.data) {
+    Log::Error("Navigation mesh not baked: {}", result.error);
+    return false;
+  }
+  if (!result.error.empty()) Log::Warning("{}", result.error);
+  dtMeshHeader header;
+  std::memcpy(&header, result.data->tile.data(), sizeof header);
+  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", how, header.polyCount, triangles);
+  world.SetData(result.data);
+  return true;
+}
+}  // namespace
+
 bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
-  const NavMeshGeometry geometry = NavMeshBuilder::CollectGeometry();
+  pendingBake_ = {};  // a new bake replaces one still running
+  NavMeshGeometry geometry = NavMeshBuilder::CollectGeometry();
   const std::string& directory = Engine::Current().dataDirectory();
   std::shared_ptr<NavMeshData> offered = std::move(offered_);
   NavMeshBuildResult result;
@@ -179,25 +196,37 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
     offered->settings = settings;
     result.data = std::move(offered);
     how = "read ahead";
+  } else if (SceneManager::buildingInBackground()) {
+    // Recast takes a good part of a second: the loading scene's first frames go on meanwhile.
+    // The old mesh goes now, and the set mark keeps the end of the load from baking again.
+    SetData(nullptr);
+    pendingTriangles_ = geometry.triangleCount();
+    pendingBake_ = std::async(std::launch::async, [geometry = std::move(geometry), settings, directory,
+                                                   scene = SceneManager::activeSceneName()] {
+      NavMeshBuildResult baked = NavMeshBuilder::BuildCached(geometry, settings, directory);
+      if (baked.data) NavMeshBuilder::RememberSceneBake(directory, scene, baked.data->hash);
+      return baked;
+    });
+    return true;
   } else {
     result = NavMeshBuilder::BuildCached(geometry, settings, directory);
     if (result.data && result.data->fromCache) how = "loaded from cache";
   }
-  if (!result.data) {
-    Log::Error("Navigation mesh not baked: {}", result.error);
-    return false;
-  }
-  if (!result.error.empty()) Log::Warning("{}", result.error);
-  dtMeshHeader header;
-  std::memcpy(&header, result.data->tile.data(), sizeof header);
-  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", how, header.polyCount, geometry.triangleCount());
+  if (!UseBake(*this, result, how, geometry.triangleCount())) return false;
   if (!readAhead) NavMeshBuilder::RememberSceneBake(directory, SceneManager::activeSceneName(), result.data->hash);
-  SetData(result.data);
   return true;
 }
 
+void NavigationWorld::FinishBake(bool wait) {
+  if (!pendingBake_.valid()) return;
+  if (!wait && pendingBake_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const NavMeshBuildResult result = pendingBake_.get();
+  UseBake(*this, result, result.data && result.data->fromCache ? "loaded from cache" : "baked in the background",
+          pendingTriangles_);
+}
+
 void NavigationWorld::OnSceneUnloaded() {
-  SetData(nullptr);
+  SetData(nullptr);  // a bake still running for the scene that goes is waited for and dropped
   setSinceUnload_ = false;
 }
 
@@ -593,6 +622,7 @@ int NavigationWorld::steeredAgentCount() const {
 }
 
 void NavigationWorld::NavigationStep(float deltaTime) {
+  FinishBake(false);
   if (!impl_->crowd || deltaTime <= 0.f) return;
   ++frame_;
   for (NavMeshAgent* agent : agents_) SyncIn(*agent, deltaTime);

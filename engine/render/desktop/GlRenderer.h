@@ -108,6 +108,8 @@ class GlRenderer : public Subsystem {
   void DrawLines();
   void DrawParticles();
   void DrawOverlay(glm::ivec2 size);
+  // The interface alone, on a cleared screen (the world is hidden under it).
+  void DrawInterfaceOnly(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& items, size_t first);
 
   Window& window_;
   bool ok_ = false;
