@@ -343,16 +343,22 @@ NavMeshTriangulation NavigationWorld::CalculateTriangulation() const {
 // Agents
 
 namespace {
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed, unsigned char filter) {
+// Tuned to the beach's density: neighbours and walls within eight radii are enough to steer
+// by, and the path ahead is straightened every fourth frame (agents take turns) rather than
+// every frame, which changes little at a soldier's speed.
+constexpr float kQueryRadii = 8.f;
+constexpr unsigned kOptimiseEvery = 4;
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed, unsigned char filter, bool optimise) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.05f, agent.radius);
   p.height = std::max(0.1f, agent.height);
   p.maxAcceleration = std::max(0.f, agent.acceleration);
   p.maxSpeed = std::max(0.f, maxSpeed);
-  p.collisionQueryRange = p.radius * 12.f;
+  p.collisionQueryRange = p.radius * kQueryRadii;
   p.pathOptimizationRange = p.radius * 30.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (optimise) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   p.obstacleAvoidanceType = 0;
   p.separationWeight = 2.f;
   p.queryFilterType = filter;
@@ -387,7 +393,7 @@ void NavigationWorld::Place(NavMeshAgent& agent, glm::vec3 feet) {
   float nearest[3];
   impl_->query->findNearestPoly(&feet.x, kPlaceExtents, &filter, &ref, nearest);
   if (!ref) return;
-  const dtCrowdAgentParams params = ParamsOf(agent, agent.speed, impl_->FilterSlot(agent.areaMask));
+  const dtCrowdAgentParams params = ParamsOf(agent, agent.speed, impl_->FilterSlot(agent.areaMask), true);
   const int index = impl_->crowd->addAgent(nearest, &params);
   if (index < 0) {
     if (!impl_->warnedFull) Log::Warning("Navigation crowd is full ({} agents)", kMaxAgents);
@@ -535,7 +541,8 @@ void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
     const float room = std::max(0.f, agent.remaining_ - agent.stoppingDistance);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.f * std::max(agent.acceleration, 0.f) * room));
   }
-  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask));
+  const bool optimise = (frame_ + static_cast<unsigned>(agent.crowdIndex_)) % kOptimiseEvery == 0;
+  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
   impl_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
   if (agent.isStopped) Halt(*ag);
 }
@@ -617,6 +624,7 @@ int NavigationWorld::steeredAgentCount() const {
 void NavigationWorld::NavigationStep(float deltaTime) {
   FinishBake(false);
   if (!impl_->crowd || deltaTime <= 0.f) return;
+  ++frame_;
   for (NavMeshAgent* agent : agents_) SyncIn(*agent, deltaTime);
   impl_->crowd->update(deltaTime, nullptr);
   for (NavMeshAgent* agent : agents_) {

@@ -58,6 +58,7 @@ class NavigationWorld : public Subsystem {
   std::future<NavMeshBuildResult> pendingBake_;
   int pendingTriangles_ = 0;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+  unsigned frame_ = 0;                 // navigation steps taken; spreads work over agents
 
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
