@@ -36,6 +36,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
 #include "game/arsenal/SettingLevel.h"
 
 #if QORVEX_HAS_DESKTOP
@@ -319,7 +320,6 @@ uint64_t DrawSeed() {
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options) {
-  engine::Screen::SetShown(false);
   long frameLimit = options.frames.value_or(-1);
   if (options.seconds) frameLimit = static_cast<long>(*options.seconds / kStep + 0.5);
   if (frameLimit < 0) frameLimit = 600;
@@ -479,6 +479,11 @@ int main(int argc, char** argv) {
   config.seed = seed;
   config.dataDirectory = options.dataDir;
   engine::Engine engine(config);
+  // Nothing will show these frames: what exists only to be seen may be left undone.
+  if (options.headless || !QORVEX_HAS_DESKTOP) {
+    engine::Screen::SetShown(false);
+    engine::Texture::SetPaintOnDemand(true);
+  }
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
   engine::Log::Info("Random seed {} ({})", seed, seedGiven ? "from --seed" : "drawn from the system");
   engine::net::UseCurl();

@@ -53,7 +53,7 @@ engine::ui::Slider& FilledBar(Transform& parent, std::string_view name, const Bo
 // Small pictures of the backpack's items, made once.
 std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
   auto made = [](std::string name, glm::vec4 body, int shape) {
-    auto texture = engine::Texture::Generate(64, 64, [=](glm::vec2 uv) {
+    auto texture = engine::Texture::GenerateOnDemand(64, 64, [=](glm::vec2 uv) {
       const glm::vec2 p = uv - glm::vec2(0.5f);
       bool inside = false;
       if (shape == 0) inside = glm::length(p) < 0.36f || (std::abs(p.x) < 0.07f && p.y > 0.2f && p.y < 0.46f);
