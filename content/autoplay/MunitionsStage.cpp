@@ -123,8 +123,11 @@ engine::Routine MunitionsStage::Run() {
   if (stage == "boat" || stage == "tank" || stage == "plane") {
     // The wave's own machine when it has one; otherwise the stage sends one of the kind in by
     // the wave's usual way (its spawn points and routes), once the wave has been composed.
-    const engine::Ref<game::WaveManager> waves(FindObjectOfType<game::WaveManager>());
-    co_await engine::Until([waves] { return !waves || !waves->debugWaveEnemyNames.empty(); });
+    // Found afresh each frame: nothing of the scene is held across a wait.
+    game::WaveManager* waves = nullptr;
+    while ((waves = FindObjectOfType<game::WaveManager>()) && waves->debugWaveEnemyNames.empty()) {
+      co_await engine::NextFrame();
+    }
     glm::vec3 point{0.f};
     if (waves && !Machine(stage, point)) SendMachine(*waves, stage);
     // A boat stops at the waterline, far out: the sniper's scope brings it near.
