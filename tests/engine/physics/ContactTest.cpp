@@ -366,6 +366,20 @@ TEST_F(ContactTest, StillPairsMeetOnceTheRulesLetThem) {
   }
 }
 
+// A collider put under a body, or taken out from under it, changes hands at the next step.
+TEST_F(ContactTest, AReparentedColliderJoinsTheBodyAboveIt) {
+  GameObject& carrier = Mover("carrier", {0.f, 0.f, 0.f});
+  engine::BoxCollider& crate = Box("crate", {5.f, 0.f, 0.f});
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+  crate.transform().SetParent(&carrier.transform());
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), carrier.GetComponent<Rigidbody>());
+  crate.transform().SetParent(nullptr);
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+}
+
 TEST(LayerMaskTest, NamesMapToLayersAndMasks) {
   TestWorld world;
   EXPECT_EQ(engine::LayerMask::NameToLayer("Default"), 0);
