@@ -130,6 +130,27 @@ class StepWorld : public btDiscreteDynamicsWorld {
       if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
     }
   }
+  // Bullet works out every kinematic body's speed from its last two poses; one that stood still
+  // (most soldiers in cover) simply has none.
+  void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == btScalar(0)) return;
+    const btVector3 none(0.f, 0.f, 0.f);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      const btTransform& now = body->getWorldTransform();
+      const btTransform& before = body->getInterpolationWorldTransform();
+      if (now.getOrigin() == before.getOrigin() && now.getBasis()[0] == before.getBasis()[0] &&
+          now.getBasis()[1] == before.getBasis()[1] && now.getBasis()[2] == before.getBasis()[2]) {
+        body->setLinearVelocity(none);
+        body->setAngularVelocity(none);
+        body->setInterpolationLinearVelocity(none);
+        body->setInterpolationAngularVelocity(none);
+      } else {
+        body->saveKinematicState(timeStep);
+      }
+    }
+  }
 };
 
 }  // namespace
