@@ -61,6 +61,8 @@ btTransform PoseOf(const engine::Collider& c) {
 // The physics and navigation work of the battle as it stands, done on the libraries alone: the
 // same static colliders, each soldier's body as a kinematic compound of its solid colliders,
 // and the agents the game's crowd steers, with the game's crowd settings and destinations.
+// Not here, though the game does them: the soldiers' triggers (the hiders' 30 m sight spheres),
+// contact reports, and new destinations as the soldiers change cover.
 struct RawScene {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};

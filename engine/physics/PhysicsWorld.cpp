@@ -20,8 +20,9 @@ namespace {
 constexpr float kTouchDistance = 0.005f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
-// Room around a moved object's broadphase box: 5 % of its size within these bounds.
-constexpr float kMinRoom = 0.25f;
+// Room around a moved object's broadphase box: 5 % of its size within these bounds (a running
+// soldier leaves it every fourth step).
+constexpr float kMinRoom = 0.5f;
 constexpr float kMaxRoom = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
@@ -127,6 +128,27 @@ class StepWorld : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+  }
+  // Bullet works out every kinematic body's speed from its last two poses; one that stood still
+  // (most soldiers in cover) simply has none.
+  void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == btScalar(0)) return;
+    const btVector3 none(0.f, 0.f, 0.f);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      const btTransform& now = body->getWorldTransform();
+      const btTransform& before = body->getInterpolationWorldTransform();
+      if (now.getOrigin() == before.getOrigin() && now.getBasis()[0] == before.getBasis()[0] &&
+          now.getBasis()[1] == before.getBasis()[1] && now.getBasis()[2] == before.getBasis()[2]) {
+        body->setLinearVelocity(none);
+        body->setAngularVelocity(none);
+        body->setInterpolationLinearVelocity(none);
+        body->setInterpolationAngularVelocity(none);
+      } else {
+        body->saveKinematicState(timeStep);
+      }
     }
   }
 };
@@ -369,6 +391,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.center = c.center;
   r.parent = c.transform().parent();
   r.root = RootOf(c.transform());
+  r.treeStamp = c.transform().changeStamp();
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -575,14 +598,20 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
-  const Transform* parent = c.transform().parent();
-  const Transform* root = RootOf(c.transform());
-  if (parent != r.parent || root != r.root) {
-    r.parent = parent;
-    r.root = root;
-    if (FindBody(c) != r.body) {
-      Rebuild(r);
-      return;
+  const Transform& transform = c.transform();
+  // A new parent anywhere above it changes the stamp, so the walk up is needed only then.
+  const uint64_t stamp = transform.changeStamp();
+  if (stamp != r.treeStamp) {
+    r.treeStamp = stamp;
+    const Transform* parent = transform.parent();
+    const Transform* root = RootOf(transform);
+    if (parent != r.parent || root != r.root) {
+      r.parent = parent;
+      r.root = root;
+      if (FindBody(c) != r.body) {
+        Rebuild(r);
+        return;
+      }
     }
   }
   if (c.isTrigger != r.trigger || !(c.Shape() == r.shape)) {
@@ -600,9 +629,9 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     // Its pose in the body changes only when something between it and the body moves (a
     // change of the body's scale changes the shape too, which rebuilt it above).
     const Transform& bodyTransform = r.body->rb->transform();
-    const uint64_t stamp = c.transform().changeStampBelow(&bodyTransform);
-    if (stamp == r.poseStamp && c.center == r.poseCenter) return;
-    r.poseStamp = stamp;
+    const uint64_t below = transform.changeStampBelow(&bodyTransform);
+    if (below == r.poseStamp && c.center == r.poseCenter) return;
+    r.poseStamp = below;
     r.poseCenter = c.center;
     const btTransform local = ObjectPose(bodyTransform).inverseTimes(ColliderPose(c));
     if (!Near(local, r.pose, 1e-5f)) {
@@ -614,7 +643,6 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     return;
   }
   // Most colliders stand still: skip the world pose when nothing above them has moved.
-  const uint64_t stamp = c.transform().changeStamp();
   if (stamp == r.poseStamp && c.center == r.poseCenter) return;
   r.poseStamp = stamp;
   r.poseCenter = c.center;

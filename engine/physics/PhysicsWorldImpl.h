@@ -44,6 +44,7 @@ struct ColliderRecord {
   glm::vec3 center{0.f};
   const Transform* parent = nullptr;  // hierarchy when the body was resolved
   const Transform* root = nullptr;
+  uint64_t treeStamp = 0;  // the transform's change stamp when parent and root were taken
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
   glm::vec3 poseCenter{0.f};
