@@ -45,11 +45,8 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 WaitAwaiter Wait(float seconds) { return {Routine::State::Kind::GameTime, seconds, nullptr}; }
 WaitAwaiter WaitRealtime(float seconds) { return {Routine::State::Kind::RealTime, seconds, nullptr}; }
 WaitAwaiter NextFrame() { return {Routine::State::Kind::NextFrame, 0.0, nullptr}; }
-WaitAwaiter Until(std::function<bool()> predicate) {
-  return {Routine::State::Kind::Until, 0.0, std::move(predicate)};
-}
-WaitAwaiter While(std::function<bool()> predicate) {
-  return {Routine::State::Kind::While, 0.0, std::move(predicate)};
+WaitAwaiter WaitFor(Routine::State::Kind kind, std::function<bool()> predicate) {
+  return {kind, 0.0, std::move(predicate)};
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -95,10 +97,29 @@ WaitAwaiter Wait(float seconds);
 // Waits this much real time, whatever the time scale.
 WaitAwaiter WaitRealtime(float seconds);
 WaitAwaiter NextFrame();
+WaitAwaiter WaitFor(Routine::State::Kind kind, std::function<bool()> predicate);
+
+// GCC 12 destroys a temporary of a co_await expression twice when the routine is stopped while it
+// waits there, so a predicate written in place may own nothing (capture `this`, pointers, values
+// without destructors); one that holds a Ref, a shared_ptr or a string is named first:
+//   auto ready = [held] { return !held; };
+//   co_await engine::Until(ready);
+template <typename Predicate>
+constexpr bool kSafeInPlace =
+    std::is_lvalue_reference_v<Predicate> || std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>;
+
 // Resumes in the first frame the predicate holds.
-WaitAwaiter Until(std::function<bool()> predicate);
+template <typename Predicate>
+WaitAwaiter Until(Predicate&& predicate) {
+  static_assert(kSafeInPlace<Predicate>, "name this predicate before co_await: it owns something");
+  return WaitFor(Routine::State::Kind::Until, std::forward<Predicate>(predicate));
+}
 // Resumes in the first frame the predicate no longer holds.
-WaitAwaiter While(std::function<bool()> predicate);
+template <typename Predicate>
+WaitAwaiter While(Predicate&& predicate) {
+  static_assert(kSafeInPlace<Predicate>, "name this predicate before co_await: it owns something");
+  return WaitFor(Routine::State::Kind::While, std::forward<Predicate>(predicate));
+}
 
 // Identifies a started routine so that it can be stopped; 0 is no routine.
 struct RoutineHandle {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,11 +134,15 @@ TEST(LooksDocTest, ThePageShowsTheCodeThisTestRuns) {
   const Blocks shown = Between(page, "```cpp", "```");
   const Blocks run = Between(self, "// doc:begin", "// doc:end");
   ASSERT_EQ(shown.size(), run.size()) << "one region here for each code block of the page";
-  const std::regex header(R"(^(#include .*|namespace \w+ = [\w:]+;)$)");
+  // An include or a namespace alias: the page shows them, the test has them at its top.
+  const auto header = [](const std::string& line) {
+    return line.starts_with("#include ") ||
+           (line.starts_with("namespace ") && line.find(" = ") != std::string::npos && line.ends_with(";"));
+  };
   for (size_t b = 0; b < shown.size(); ++b) {
     std::vector<std::string> code;
     for (const std::string& line : shown[b]) {
-      if (!std::regex_match(line, header)) {
+      if (!header(line)) {
         code.push_back(line);
       } else {
         EXPECT_NE(self.find(line), std::string::npos) << "block " << b + 1 << " needs " << line;

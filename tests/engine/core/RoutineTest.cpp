@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Timer.h"
 #include "engine/testing/TestWorld.h"
@@ -49,6 +50,12 @@ class Script : public engine::Behaviour {
     trace.push_back("until");
     co_await engine::While([this] { return flag; });
     trace.push_back("while");
+  }
+  engine::Routine HoldWhileWaiting(engine::Transform& target) {
+    const engine::Ref<engine::Transform> held(target);
+    auto released = [held] { return !held; };
+    co_await engine::Until(released);
+    trace.push_back("released");
   }
   engine::Routine StopSelf() {
     co_await engine::NextFrame();
@@ -138,6 +145,21 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
   engine::Object::Destroy(go);
   world.Advance(0.1f);  // would touch freed memory under the sanitizers if it kept running
   EXPECT_EQ(engine::Object::FindObjectOfType<Script>(), nullptr);
+}
+
+// The engine stops while a routine waits with what it holds: in its frame and in its predicate.
+TEST(RoutineTeardownTest, ARoutineStillWaitingWhenTheEngineStopsIsEndedOnce) {
+  for (const bool kept : {false, true}) {
+    TestWorld world;
+    GameObject& owner = world.Create("owner");
+    GameObject& target = world.Create("target");
+    if (kept) engine::Object::DontDestroyOnLoad(owner);
+    Script* script = owner.AddComponent<Script>();
+    script->StartRoutine(script->HoldWhileWaiting(target.transform()));
+    script->StartRoutine(script->Outer());
+    world.Advance(0.1f);
+    EXPECT_TRUE(script->trace.empty() || script->trace.back() != "released");
+  }  // the sanitizers watch the teardown
 }
 
 TEST(TimerTest, CallbackRunsInGameTimeForInactiveOwnerButNotForDestroyedOwner) {
