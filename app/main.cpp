@@ -84,7 +84,9 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
-  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike
+  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike; or
+                       keep the view on a machine: boat, tank or plane; or hits: the
+                       machine gun fires into the sandbags before the wall
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one
@@ -94,6 +96,7 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
   --background-load    load the battle in the background even for a screenshot (to
                        see the loading panel; the picture then varies from run to run)
   --watch-opening      with --autoplay: the bot watches the opening scene to its end
+  --frame-log FILE     in a window: one line per frame (time, engine, swap, draws, triangles, particles)
   --help               this text
 )";
 
@@ -104,6 +107,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string screenshot;
+  std::string frameLog;
   std::optional<int> quality;
   bool vsync = true;
   bool captureMouse = false;
@@ -234,6 +238,12 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return 2;
       }
       options.screenshot = argv[++i];
+    } else if (arg == "--frame-log") {
+      if (i + 1 >= argc) {
+        std::fputs("qorvex: --frame-log needs a file name\n", stderr);
+        return 2;
+      }
+      options.frameLog = argv[++i];
     } else if (arg == "--quality") {
       const auto v = whole(2, "0, 1 or 2");
       if (!v) return 2;
@@ -390,10 +400,15 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   engine::Application::SetLaunchesOpener(!capture);
   const long frameLimit = options.frames.value_or(capture ? 60 : -1);
   std::vector<double> frameTimes, drawCalls, triangles;
+  struct FrameRecord {
+    double time, total, engine, swap;
+    int drawCalls, triangles, particles;
+  };
+  std::vector<FrameRecord> frameLog;  // written at the end, so that writing costs no frame
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  int framesToFirstPicture = engine.scenes().pendingIndex >= 0 ? 2 : 0;
+  bool inLoad = engine.scenes().pendingIndex >= 0, built = false;
   double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
@@ -407,6 +422,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     const float measured = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
     engine.Frame(capture ? kStep : measured);
+    const auto framed = Clock::now();
     drawCalls.push_back(renderer.stats().drawCalls);
     triangles.push_back(renderer.stats().triangles);
     ++frame;
@@ -417,14 +433,23 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
       if (!engine::Screenshot::WritePng(options.screenshot, size.x, size.y, pixels)) return 1;
     }
     window.Swap();
-    frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-    // A load's frames run to the first one that draws the new scene: the frame that builds it
-    // still shows the old one.
+    const auto swapped = Clock::now();
+    frameTimes.push_back(std::chrono::duration<double, std::milli>(swapped - now).count());
+    if (!options.frameLog.empty()) {
+      using Ms = std::chrono::duration<double, std::milli>;
+      frameLog.push_back({engine.time().time, frameTimes.back(), Ms(framed - now).count(), Ms(swapped - framed).count(),
+                          renderer.stats().drawCalls, renderer.stats().triangles, renderer.stats().particles});
+    }
+    // A load's frames run to the first one that shows the new scene: the frame that builds it
+    // still shows the old one, and the new scene's first may lie under its loading panel.
     const bool loadingNow = engine.scenes().pendingIndex >= 0;
-    if (loadingNow) framesToFirstPicture = 2;
-    if (loadingNow || framesToFirstPicture > 0) {
+    if (loadingNow) inLoad = true, built = false;
+    if (inLoad) {
       longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
-      if (!loadingNow) --framesToFirstPicture;
+      if (!loadingNow) {
+        if (built && !renderer.stats().covered) inLoad = false;
+        built = true;
+      }
     }
     const int rate = engine::Application::targetFrameRate();
     if (rate > 0 && options.vsync && !capture) {
@@ -433,6 +458,19 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!options.frameLog.empty()) {
+    if (std::FILE* f = std::fopen(options.frameLog.c_str(), "w")) {
+      std::fputs("frame time_s total_ms engine_ms swap_ms draw_calls triangles particles\n", f);
+      for (size_t i = 0; i < frameLog.size(); ++i) {
+        const FrameRecord& r = frameLog[i];
+        std::fprintf(f, "%zu %.3f %.2f %.2f %.2f %d %d %d\n", i + 1, r.time, r.total, r.engine, r.swap, r.drawCalls,
+                     r.triangles, r.particles);
+      }
+      std::fclose(f);
+    } else {
+      std::fprintf(stderr, "qorvex: could not write the frame log %s\n", options.frameLog.c_str());
+    }
+  }
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms, "
               "longest frame while loading %.1f ms, draw calls %.0f, triangles %.0f (medians)\n",
               frame, engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),

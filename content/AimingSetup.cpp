@@ -151,6 +151,8 @@ void Rig(game::Weapon& weapon, engine::Camera& eye, const PositionAim& aim, Game
 
 }  // namespace
 
+void PrepareAimingPictures() { ScopePicture(); }
+
 void AimZoom::OnEnable() {
   if (!eye || fieldsOfView.empty()) return;
   restFieldOfView_ = eye->fieldOfView;

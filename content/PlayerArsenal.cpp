@@ -83,7 +83,7 @@ Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM
   weapon->raycastStartSpot = &muzzle;
   weapon->projectileSpawnSpot = &muzzle;
   weapon->muzzleEffects = {&models::MuzzleFlash()};
-  weapon->hitEffects = {&models::HitDust()};
+  models::DressHits(*weapon);
   // Cases fly from the guns that throw them out beside the eye; the field gun keeps its own.
   weapon->spitShells = look != GunLook::Cannon && look != GunLook::Pistol;
   weapon->shell = &models::ShellCasing();
@@ -323,6 +323,8 @@ void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
 }
 
 }  // namespace
+
+void PrepareArsenalPictures() { BloodRim(); }
 
 const game::CombatStatsSO& BattleGunCatalogue() {
   static const game::CombatStatsSO catalogue = GunCatalog::Load();

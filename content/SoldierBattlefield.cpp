@@ -144,6 +144,7 @@ void Covers(const char* tag, std::initializer_list<glm::vec2> points, bool sandb
     cover.transform().SetPosition({p.x, 0.f, p.y});
     if (!sandbags) continue;
     GameObject& bags = GameObject::Create("Sandbags", nullptr, false);
+    bags.tag = "Sandbags";  // shots throw up bits of sacking, not sand
     bags.transform().SetPosition({p.x, 0.f, p.y - 1.4f});
     auto* box = bags.AddComponent<engine::BoxCollider>();
     box->size = {1.8f, 0.9f, 0.5f};

@@ -324,6 +324,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
   if (Transform* parent = object.transform_->parent_) {
     std::erase(parent->children_, object.transform_);
     object.transform_->parent_ = nullptr;
+    object.transform_->Touch();
   }
   std::vector<GameObject*> released;
   ReleaseTree(object, released);

@@ -20,6 +20,9 @@ namespace {
 constexpr float kTouchDistance = 0.005f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
+// Room around a moved object's broadphase box: 5 % of its size within these bounds.
+constexpr float kMinRoom = 0.25f;
+constexpr float kMaxRoom = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
@@ -34,8 +37,8 @@ PhysicsWorld::Impl* ImplOf(const btCollisionObject* object) {
   return nullptr;
 }
 
-// Layer rules are checked on every step here rather than once in the broadphase, so a changed
-// layer or collision matrix takes effect at once.
+// The broadphase already drops pairs that may not touch; a pair made before a change of layer,
+// matrix or body kind is dropped here on the next step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -51,8 +54,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-// Colliders of one body never meet each other.
-struct SameBodyFilter : btOverlapFilterCallback {
+// Pairs that can neither push nor be reported (same body, two kinematic bodies, layers kept
+// apart) never enter the pair cache: a soldier's wide sight sphere overlaps most of the beach,
+// and each such pair would cost a lookup on every move and a dispatch on every step. Whatever
+// changes the answer refreshes the object's proxy (RefreshPairs).
+struct TouchFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
@@ -60,6 +66,8 @@ struct SameBodyFilter : btOverlapFilterCallback {
     }
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const PhysicsWorld::Impl* impl = ImplOf(a);
+    if (impl) return impl->ObjectsMayTouch(a, b);
     const BodyRecord* ba = PhysicsWorld::Impl::BodyOfObject(a);
     return !ba || ba != PhysicsWorld::Impl::BodyOfObject(b);
   }
@@ -109,6 +117,20 @@ void CallBehaviours(GameObject& go, const Live& live, const Fn& fn) {
   }
 }
 
+// Bullet hands every active object's box to the broadphase each step, and the broadphase then
+// collides a still one against the whole tree again every other step. Only dynamic bodies move
+// inside the step; everything else has its box updated where the world moves it (Sync).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,11 +142,10 @@ PhysicsWorld::Impl::Impl() {
   dispatcher->setNearCallback(&NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                    configuration.get());
+  world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   world->setGravity(ToBt(gravity));
   world->setForceUpdateAllAabbs(false);
-  filter = std::make_unique<SameBodyFilter>();
+  filter = std::make_unique<TouchFilter>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   collides.fill(~0u);
   gCompoundChildShapePairCallback = &ChildShapesMayTouch;
@@ -465,8 +486,33 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   }
 }
 
+void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (proxy->m_aabbMin.x() <= lo.x() && proxy->m_aabbMin.y() <= lo.y() && proxy->m_aabbMin.z() <= lo.z() &&
+      proxy->m_aabbMax.x() >= hi.x() && proxy->m_aabbMax.y() >= hi.y() && proxy->m_aabbMax.z() >= hi.z()) {
+    return;
+  }
+  // Each new box costs a search of the tree for pairs (a wide sight sphere meets half the
+  // beach), so a moving object gets some room to move before the next one.
+  const btVector3 size = hi - lo;
+  const float room = std::clamp(0.05f * std::max({size.x(), size.y(), size.z()}), kMinRoom, kMaxRoom);
+  const btVector3 pad(room, room, room);
+  broadphase->setAabb(proxy, lo - pad, hi + pad, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::RefreshPairs(btCollisionObject& object) {
+  if (object.getBroadphaseHandle()) world->refreshBroadphaseProxy(&object);
+}
+
 namespace {
 void UpdateLayerBits(BodyRecord& b) {
+  const unsigned layerBits = b.layerBits, collideBits = b.collideBits;
   b.layerBits = 0;
   b.collideBits = 0;
   for (const ColliderRecord* r : b.colliders) {
@@ -474,6 +520,8 @@ void UpdateLayerBits(BodyRecord& b) {
     b.layerBits |= 1u << r->layer;
     b.collideBits |= b.impl->collides[static_cast<size_t>(r->layer)];
   }
+  // Pairs the broadphase turned away under the old layers may be wanted now.
+  if (b.inWorld && (layerBits != b.layerBits || collideBits != b.collideBits)) b.impl->RefreshPairs(*b.body);
 }
 }  // namespace
 
@@ -498,7 +546,13 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
   if (b.kinematic) {
     // Bullet derives the kinematic velocity from the move; one that stands still keeps its pose.
     const uint64_t stamp = rb.transform().changeStamp();
-    if (stamp != b.poseStamp || b.sweeping) body.setWorldTransform(ObjectPose(rb.transform()));
+    if (stamp != b.poseStamp || b.sweeping) {
+      const btTransform pose = ObjectPose(rb.transform());
+      if (!Near(pose, body.getWorldTransform(), 0.f)) {
+        body.setWorldTransform(pose);
+        impl_->MoveBox(body);
+      }
+    }
     b.poseStamp = stamp;
   } else {
     if (!b.written || Differs(rb.transform().position(), b.writtenPosition) ||
@@ -539,6 +593,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   if (layer != r.layer) {
     r.layer = layer;
     if (r.body) UpdateLayerBits(*r.body);
+    if (r.object) impl_->RefreshPairs(*r.object);
   }
   if (!r.btShape) return;
   if (r.child()) {
@@ -568,7 +623,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     r.pose = pose;
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    if (!r.body) impl_->world->updateSingleAabb(r.object.get());
+    impl_->MoveBox(*r.object);
   }
 }
 
@@ -602,9 +657,7 @@ void PhysicsWorld::WriteBack() {
     // next step.
     impl_->world->updateSingleAabb(&body);
     for (ColliderRecord* r : b->colliders) {
-      if (!r->object) continue;
-      SyncCollider(*r);
-      if (r->object) impl_->world->updateSingleAabb(r->object.get());
+      if (r->object) SyncCollider(*r);
     }
   }
 }
@@ -787,9 +840,14 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     unsigned& bits = impl_->collides[static_cast<size_t>(a)];
     bits = ignore ? bits & ~(1u << b) : bits | (1u << b);
   };
+  const auto before = impl_->collides;
   set(layer1, layer2);
   set(layer2, layer1);
+  if (impl_->collides == before) return;
   for (auto& b : impl_->bodies) UpdateLayerBits(*b);
+  for (auto& r : impl_->colliders) {
+    if (r->object) impl_->RefreshPairs(*r->object);
+  }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {

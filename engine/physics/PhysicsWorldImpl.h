@@ -126,6 +126,10 @@ struct PhysicsWorld::Impl {
   bool HasContact(uint64_t a, uint64_t b) const;
   // Whether Bullet should make contacts between two of its objects at all.
   bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+  // Hands a moved object's box to the broadphase when it has left the last one given.
+  void MoveBox(btCollisionObject& object);
+  // Drops the object's pairs and looks for them again under the current rules.
+  void RefreshPairs(btCollisionObject& object);
 };
 
 // World pose of a collider's shape: its transform moved to its centre.

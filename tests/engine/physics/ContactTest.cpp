@@ -332,6 +332,40 @@ TEST_F(ContactTest, IgnoredLayerPairsMakeNoContactsAndNoCalls) {
   EXPECT_EQ(Count("crate hit ground"), 1u);
 }
 
+// The broadphase keeps no pairs that may not touch, so a change of the rules has to bring the
+// pairs back even when nothing moves afterwards.
+TEST_F(ContactTest, StillPairsMeetOnceTheRulesLetThem) {
+  constexpr int kApart = 12, kOther = 13;
+  Physics::IgnoreLayerCollision(0, kApart);
+  Physics::IgnoreLayerCollision(0, kOther);
+  for (float x : {0.f, 10.f, 20.f}) Zone("zone", {x, 0.f, 0.f});
+  world.Frame(0.02f);
+  auto body = [](const char* name, float x, int layer, bool collider) -> GameObject& {
+    GameObject& go = Make(name, {x, 0.f, 0.f});
+    go.layer = layer;
+    go.AddComponent<Rigidbody>()->isKinematic = true;
+    if (collider) go.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    go.AddComponent<Recorder>();
+    go.SetActive(true);
+    return go;
+  };
+  body("matrix", 0.f, kApart, true);
+  GameObject& byLayer = body("layer", 10.f, kOther, true);
+  GameObject& late = body("late", 20.f, 0, false);  // its only collider comes later
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  EXPECT_TRUE(g_events.empty());
+
+  Physics::IgnoreLayerCollision(0, kApart, false);
+  byLayer.layer = 0;
+  late.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  world.Frame(0.02f);
+  for (const char* name : {"matrix", "layer", "late"}) {
+    EXPECT_EQ(Count(std::string("zone enter ") + name), 1u) << name;
+    EXPECT_EQ(Count(std::string(name) + " enter zone"), 1u) << name;
+  }
+}
+
 TEST(LayerMaskTest, NamesMapToLayersAndMasks) {
   TestWorld world;
   EXPECT_EQ(engine::LayerMask::NameToLayer("Default"), 0);
