@@ -449,6 +449,21 @@ Synth DefeatMusic(float t, uint32_t) {
   return std::move(s.Normalize(0.75f));
 }
 
+// A soldier's short shout falling in pitch, voiced through a throat-like band.
+Synth Cry(float seconds, uint32_t seed, float pitch, float fall, float gain) {
+  Synth voice(seconds, kRate, seed);
+  voice.Tone(0.f, seconds, gain, {Wave::Saw, pitch, pitch * fall, 6.f, 0.03f},
+             {0.02f, seconds * 0.3f, seconds * 0.3f, 0.05f});
+  voice.Noise(0.f, seconds * 0.6f, gain * 0.15f, {0.01f, 0.f, seconds * 0.2f, 0.05f},
+              engine::Filter{engine::FilterKind::BandPass, 1200.f, 0.f, 1.f});
+  voice.Apply({engine::FilterKind::BandPass, 900.f, 600.f, 0.8f}).Normalize(0.8f * gain);
+  return voice;
+}
+Synth SoldierCry0(float t, uint32_t seed) { return Cry(t, seed, 180.f, 0.8f, 0.4f); }
+Synth SoldierCry1(float t, uint32_t seed) { return Cry(t, seed, 260.f, 0.6f, 1.f); }
+Synth SoldierCry2(float t, uint32_t seed) { return Cry(t, seed, 220.f, 0.5f, 1.f); }
+Synth SoldierCry3(float t, uint32_t seed) { return Cry(t, seed, 300.f, 0.7f, 1.f); }
+
 struct Recipe {
   SoundInfo info;
   Synth (*make)(float seconds, uint32_t seed);
@@ -497,6 +512,10 @@ const std::vector<Recipe>& Recipes() {
       {{"music_cutscene", 16.f}, CutSceneMusic},
       {{"victory_music", 8.f}, VictoryMusic},
       {{"defeat_music", 8.f}, DefeatMusic},
+      {{"soldier_cry_0", 0.3f}, SoldierCry0},
+      {{"soldier_cry_1", 0.8f}, SoldierCry1},
+      {{"soldier_cry_2", 1.f}, SoldierCry2},
+      {{"soldier_cry_3", 0.7f}, SoldierCry3},
   };
   return recipes;
 }
