@@ -472,9 +472,10 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
     }
   }
   std::printf("qorvex: %ld frames, %.2f s simulated, %.3f s wall, frame median %.2f ms, p99 %.2f ms, "
-              "longest frame while loading %.1f ms, draw calls %.0f, triangles %.0f (medians)\n",
+              "longest frame while loading %.1f ms%s, draw calls %.0f, triangles %.0f (medians)\n",
               frame, engine.time().time, wall, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),
-              longestLoadFrame, Percentile(drawCalls, 0.5), Percentile(triangles, 0.5));
+              longestLoadFrame, inLoad ? " (the load had not ended)" : "", Percentile(drawCalls, 0.5),
+              Percentile(triangles, 0.5));
   return 0;
 }
 #endif

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include <glm/geometric.hpp>
 
@@ -203,8 +204,13 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
     pendingTriangles_ = geometry.triangleCount();
     pendingBake_ = std::async(std::launch::async, [geometry = std::move(geometry), settings, directory,
                                                    scene = SceneManager::activeSceneName()] {
-      NavMeshBuildResult baked = NavMeshBuilder::BuildCached(geometry, settings, directory);
-      if (baked.data) NavMeshBuilder::RememberSceneBake(directory, scene, baked.data->hash);
+      NavMeshBuildResult baked;
+      try {
+        baked = NavMeshBuilder::BuildCached(geometry, settings, directory);
+        if (baked.data) NavMeshBuilder::RememberSceneBake(directory, scene, baked.data->hash);
+      } catch (const std::exception& e) {  // out of memory, say: the frame that takes it must not throw
+        baked = {nullptr, e.what()};
+      }
       return baked;
     });
     return true;
