@@ -36,6 +36,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
 #include "game/arsenal/SettingLevel.h"
 
 #if QORVEX_HAS_DESKTOP
@@ -83,7 +84,9 @@ constexpr const char* kUsage = R"(Usage: qorvex [options]
                        game's target frame rate
   --capture-mouse      keep the cursor captured (otherwise only while the right
                        button aims)
-  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike
+  --stage NAME         stage the munitions in the battle: cannon, blast, gas or airstrike; or
+                       keep the view on a machine: boat, tank or plane; or hits: the
+                       machine gun fires into the sandbags before the wall
   --autoplay           a built-in player fights the battles: it aims, fires,
                        reloads, changes position and goes on to the next wave
   --click PATH         press the button at that object path (repeatable: one
@@ -405,7 +408,7 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
   const auto start = Clock::now();
   auto last = start;
   long frame = 0;
-  int framesToFirstPicture = engine.scenes().pendingIndex >= 0 ? 2 : 0;
+  bool inLoad = engine.scenes().pendingIndex >= 0, built = false;
   double longestLoadFrame = 0.0;
   while ((frameLimit < 0 || frame < frameLimit) && !engine::Application::quitRequested()) {
     input.Update();
@@ -437,13 +440,16 @@ int RunWindowed(engine::Engine& engine, engine::desktop::Window& window, engine:
       frameLog.push_back({engine.time().time, frameTimes.back(), Ms(framed - now).count(), Ms(swapped - framed).count(),
                           renderer.stats().drawCalls, renderer.stats().triangles, renderer.stats().particles});
     }
-    // A load's frames run to the first one that draws the new scene: the frame that builds it
-    // still shows the old one.
+    // A load's frames run to the first one that shows the new scene: the frame that builds it
+    // still shows the old one, and the new scene's first may lie under its loading panel.
     const bool loadingNow = engine.scenes().pendingIndex >= 0;
-    if (loadingNow) framesToFirstPicture = 2;
-    if (loadingNow || framesToFirstPicture > 0) {
+    if (loadingNow) inLoad = true, built = false;
+    if (inLoad) {
       longestLoadFrame = std::max(longestLoadFrame, frameTimes.back());
-      if (!loadingNow) --framesToFirstPicture;
+      if (!loadingNow) {
+        if (built && !renderer.stats().covered) inLoad = false;
+        built = true;
+      }
     }
     const int rate = engine::Application::targetFrameRate();
     if (rate > 0 && options.vsync && !capture) {
@@ -506,6 +512,11 @@ int main(int argc, char** argv) {
   config.seed = seed;
   config.dataDirectory = options.dataDir;
   engine::Engine engine(config);
+  // Nothing will show these frames: what exists only to be seen may be left undone.
+  if (options.headless || !QORVEX_HAS_DESKTOP) {
+    engine::Screen::SetShown(false);
+    engine::Texture::SetPaintOnDemand(true);
+  }
   engine::Log::Info("Qorvex starting; data in {}", options.dataDir);
   engine::Log::Info("Random seed {} ({})", seed, seedGiven ? "from --seed" : "drawn from the system");
   engine::net::UseCurl();

@@ -61,6 +61,8 @@ btTransform PoseOf(const engine::Collider& c) {
 // The physics and navigation work of the battle as it stands, done on the libraries alone: the
 // same static colliders, each soldier's body as a kinematic compound of its solid colliders,
 // and the agents the game's crowd steers, with the game's crowd settings and destinations.
+// Not here, though the game does them: the soldiers' triggers (the hiders' 30 m sight spheres),
+// contact reports, and new destinations as the soldiers change cover.
 struct RawScene {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -74,6 +76,7 @@ struct RawScene {
   std::vector<int> agentOfBody;  // crowd index placing each body, or -1
   dtNavMesh* nav = nullptr;
   dtCrowd* crowd = nullptr;
+  unsigned frame = 0;
 
   // everyAgent: every soldier's agent in the crowd, the stopped ones without a target (what a
   // plain use of the crowd does), rather than only those the game steers.
@@ -136,7 +139,7 @@ struct RawScene {
         p.height = agent->height;
         p.maxAcceleration = agent->acceleration;
         p.maxSpeed = agent->speed;
-        p.collisionQueryRange = p.radius * 12.f;
+        p.collisionQueryRange = p.radius * 8.f;
         p.pathOptimizationRange = p.radius * 30.f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -160,8 +163,18 @@ struct RawScene {
     dtFreeNavMesh(nav);
   }
 
-  // One frame: the crowd moves its agents, their bodies follow, then the fixed steps.
+  // One frame: the crowd moves its agents, their bodies follow, then the fixed steps. As in
+  // the game, each agent's path is straightened every fourth frame, agents taking turns.
   void Frame(float dt) {
+    ++frame;
+    for (int index : agentOfBody) {
+      if (index < 0) continue;
+      dtCrowdAgentParams p = crowd->getAgent(index)->params;
+      p.updateFlags = static_cast<unsigned char>((frame + static_cast<unsigned>(index)) % 4 == 0
+                                                     ? p.updateFlags | DT_CROWD_OPTIMIZE_VIS
+                                                     : p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+      crowd->updateAgentParameters(index, &p);
+    }
     crowd->update(dt, nullptr);
     for (size_t i = 0; i < bodies.size(); ++i) {
       if (agentOfBody[i] < 0) continue;

@@ -89,7 +89,7 @@ std::shared_ptr<const engine::AnimatorController> HandsController(float reloadTi
 
 // The scope seen through the sniper rifle: black round a clear circle, with thin cross hairs.
 const std::shared_ptr<const engine::ui::Sprite>& ScopePicture() {
-  static const auto sprite = engine::ui::Sprite::Drawn("Scope", engine::Texture::Generate(512, 512, [](glm::vec2 uv) {
+  static const auto sprite = engine::ui::Sprite::Drawn("Scope", engine::Texture::GenerateOnDemand(512, 512, [](glm::vec2 uv) {
     const glm::vec2 p = uv * 2.f - 1.f;
     const float r = std::sqrt(p.x * p.x + p.y * p.y);
     if (r > 0.96f) return glm::vec4(0.f, 0.f, 0.f, 1.f);
@@ -150,6 +150,8 @@ void Rig(game::Weapon& weapon, engine::Camera& eye, const PositionAim& aim, Game
 }
 
 }  // namespace
+
+void PrepareAimingPictures() { ScopePicture(); }
 
 void AimZoom::OnEnable() {
   if (!eye || fieldsOfView.empty()) return;

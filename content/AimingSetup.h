@@ -94,6 +94,8 @@ class PanelNavigator : public engine::Behaviour {
 // sensitivities, an aiming rig on every weapon with its aiming and crouching poses, the scope
 // overlay of the sniper rifle, each position's turning limits and the aim assist.
 void BuildAiming(game::GM& gm, engine::Camera& eye, engine::Transform& hud);
+// Makes the scope's picture, once; pure work that a background load does off the main thread.
+void PrepareAimingPictures();
 
 // The settings panel opened from the pause panel, and the control layouts with their toggles,
 // wired into the battle manager's slots.

@@ -58,7 +58,7 @@ void Arm(game::GM& gm, GameObject& figure, const AllyKind& kind, int index, game
   weapon->muzzleEffectsPosition = &muzzle;
   weapon->raycastStartSpot = &muzzle;
   weapon->muzzleEffects = {&models::MuzzleFlash()};
-  weapon->hitEffects = {&models::HitDust()};
+  models::DressHits(*weapon);
   weapon->hitLayers = engine::Physics::DefaultRaycastLayers & ~(1 << kPlayerLayer);
   weapon->recoilKickBackMin = 0.02f;
   weapon->recoilKickBackMax = 0.05f;

@@ -97,7 +97,7 @@ void Scenery(float sunPitch = 35.f, float sunYaw = 30.f) {
   auto sand = engine::Material::Colored({1.f, 1.f, 1.f, 1.f}, "Beach");
   sand->mainTexture = visuals::DetailTexture(3, 0.35f);
   visuals::Solid("Beach", terrain, sand, {0.f, 0.f, 40.f});
-  visuals::Sea({0.f, -0.4f, 292.f}, 520.f, 400.f);
+  visuals::Sea({0.f, visuals::kSeaLevel, 292.f}, 520.f, 400.f);
 
   // The positions' numbers: the rifle (1) at -5, the machine gun (2) at -15, the cannon (3) at 5,
   // the sniper (4) at 15.
@@ -115,7 +115,7 @@ void Scenery(float sunPitch = 35.f, float sunYaw = 30.f) {
   }
   kit::coast::Headland({-108.f, -0.5f, 104.f}, 16.f, 3);
   kit::coast::Headland({112.f, -0.5f, 98.f}, 18.f, 8);
-  kit::coast::Foam(88.5f, -0.3f, 240.f);
+  kit::coast::Foam(visuals::kShoreline, visuals::kSeaLevel + 0.1f, 240.f);
   kit::coast::Clouds(5);
 
   GameObject& eye = GameObject::Create("Main Camera", &GameObject::Find("Player")->transform());

@@ -8,6 +8,8 @@
 #include "content/PlayerArsenal.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/kit/Palette.h"
+#include "content/kit/Shape.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -37,12 +39,7 @@ using engine::Transform;
 using engine::ui::TextAnchor;
 using ui::Box;
 
-constexpr glm::vec4 kShade{0.f, 0.f, 0.f, 0.72f};
-constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.94f};
-constexpr glm::vec4 kRow{0.24f, 0.20f, 0.13f, 1.f};
-constexpr glm::vec4 kGold{0.95f, 0.80f, 0.35f, 1.f};
-constexpr glm::vec4 kButton{0.36f, 0.50f, 0.24f, 1.f};
-constexpr glm::vec4 kDim{0.78f, 0.74f, 0.64f, 1.f};
+namespace pal = kit::palette;
 
 Box At(glm::vec2 position, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
@@ -56,7 +53,7 @@ engine::ui::Slider& FilledBar(Transform& parent, std::string_view name, const Bo
 // Small pictures of the backpack's items, made once.
 std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
   auto made = [](std::string name, glm::vec4 body, int shape) {
-    auto texture = engine::Texture::Generate(64, 64, [=](glm::vec2 uv) {
+    auto texture = engine::Texture::GenerateOnDemand(64, 64, [=](glm::vec2 uv) {
       const glm::vec2 p = uv - glm::vec2(0.5f);
       bool inside = false;
       if (shape == 0) inside = glm::length(p) < 0.36f || (std::abs(p.x) < 0.07f && p.y > 0.2f && p.y < 0.46f);
@@ -66,18 +63,18 @@ std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
       if (shape == 3) inside = std::abs(p.x) < 0.4f && std::abs(p.y) < 0.28f;
       glm::vec4 c = body;
       if (shape == 1 && std::abs(p.x) < 0.22f && std::abs(p.y) < 0.22f &&
-          (std::abs(p.x) < 0.07f || std::abs(p.y) < 0.07f)) c = {1.f, 1.f, 1.f, 1.f};
+          (std::abs(p.x) < 0.07f || std::abs(p.y) < 0.07f)) c = pal::kPaper;
       c.a = inside ? 1.f : 0.f;
       return c;
     });
     texture->repeat = false;
     return engine::ui::Sprite::Drawn(std::move(name), std::move(texture));
   };
-  static const auto grenade = made("made:grenade", {0.30f, 0.38f, 0.20f, 1.f}, 0);
-  static const auto gas = made("made:gas", {0.75f, 0.72f, 0.20f, 1.f}, 0);
-  static const auto medkit = made("made:medkit", {0.80f, 0.15f, 0.12f, 1.f}, 1);
-  static const auto airstrike = made("made:airstrike", {0.55f, 0.58f, 0.62f, 1.f}, 2);
-  static const auto ammo = made("made:ammo", {0.50f, 0.36f, 0.18f, 1.f}, 3);
+  static const auto grenade = made("made:grenade", pal::kHelmetOlive, 0);
+  static const auto gas = made("made:gas", pal::kBrass, 0);
+  static const auto medkit = made("made:medkit", pal::kDanger, 1);
+  static const auto airstrike = made("made:airstrike", pal::kStone, 2);
+  static const auto ammo = made("made:ammo", pal::kWalnut, 3);
   if (key == "Grenade") return grenade;
   if (key == "gas") return gas;
   if (key == "Medkit") return medkit;
@@ -89,11 +86,11 @@ std::shared_ptr<const engine::ui::Sprite> ItemSprite(std::string_view key) {
 const engine::Template& ItemTemplate() {
   static const engine::Template item{"ItemDisplay", [](GameObject& root) {
                                        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {150.f, 150.f};
-                                       ui::Panel(root.transform(), "Frame", ui::kFill, kRow).raycastTarget = false;
+                                       ui::Panel(root.transform(), "Frame", ui::kFill, pal::kRow).raycastTarget = false;
                                        ui::Panel(root.transform(), "Icon", At({0, 14}, {96, 96}), {1, 1, 1, 1})
                                            .raycastTarget = false;
                                        ui::Label(root.transform(), "Count", {{0, 0}, {1, 0}, {0, 22}, {0, 40}}, "", 32,
-                                                 TextAnchor::MiddleCenter, kGold)
+                                                 TextAnchor::MiddleCenter, pal::kAccent)
                                            .raycastTarget = false;
                                      }};
   return item;
@@ -102,18 +99,18 @@ const engine::Template& ItemTemplate() {
 // One entry per gun, named as the gun, in one panel of the loadout.
 void GunEntries(Transform& panel, const game::GM& gm) {
   for (const game::Guns& gun : gm.Gun) {
-    engine::ui::Image& row = ui::Panel(panel, gun.name, At({0, 0}, {600, 60}), kRow);
+    engine::ui::Image& row = ui::Panel(panel, gun.name, At({0, 0}, {600, 60}), pal::kRow);
     row.gameObject().AddComponent<engine::ui::Button>();
     ui::Label(row.transform(), "NameGunText", {{0.3f, 0}, {1, 1}, {-20, 0}, {-20, 0}}, "", 28, TextAnchor::MiddleRight)
         .raycastTarget = false;
-    ui::Label(row.transform(), "LevelText", {{0, 0}, {0.3f, 1}, {20, 0}, {-20, 0}}, "", 26, TextAnchor::MiddleLeft, kGold)
+    ui::Label(row.transform(), "LevelText", {{0, 0}, {0.3f, 1}, {20, 0}, {-20, 0}}, "", 26, TextAnchor::MiddleLeft, pal::kAccent)
         .raycastTarget = false;
   }
 }
 
 Transform& GunPanel(Transform& parent, std::string_view name, std::string_view title, float x) {
-  engine::ui::Image& frame = ui::Panel(parent, name, At({x, 120}, {660, 580}), kWindow);
-  ui::Label(frame.transform(), "Title", {{0, 1}, {1, 1}, {0, -45}, {0, 70}}, title, 40, TextAnchor::MiddleCenter, kGold);
+  engine::ui::Image& frame = ui::Panel(parent, name, At({x, 120}, {660, 580}), pal::kWindow);
+  ui::Label(frame.transform(), "Title", {{0, 1}, {1, 1}, {0, -45}, {0, 70}}, title, 40, TextAnchor::MiddleCenter, pal::kAccent);
   GameObject& content = ui::Element(frame.transform(), "Content", {{0.5f, 1}, {0.5f, 1}, {0, -95}, {600, 470}});
   content.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 1.f};
   auto* layout = content.AddComponent<engine::ui::VerticalLayoutGroup>();
@@ -124,10 +121,10 @@ Transform& GunPanel(Transform& parent, std::string_view name, std::string_view t
 
 GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManager*& selection,
                     std::function<void()> start) {
-  GameObject& root = ui::Panel(canvas, "Loadout", ui::kFill, kShade, false).gameObject();
+  GameObject& root = ui::Panel(canvas, "Loadout", ui::kFill, pal::kInk, false).gameObject();
   Transform& t = root.transform();
   ui::Label(t, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -60}, {1200, 90}}, "انتخاب سلاح برای نبرد", 58,
-            TextAnchor::MiddleCenter, kGold);
+            TextAnchor::MiddleCenter, pal::kAccent);
   // Right to left: what the player owns on the right, what goes into battle on the left.
   Transform& owned = GunPanel(t, "PurchasedWeapons", "سلاح های شما", 420);
   Transform& chosen = GunPanel(t, "SelectedWeapons", "سلاح های نبرد", -420);
@@ -136,20 +133,20 @@ GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManage
 
   // The backpack: its level, how full it is, and the message when it is.
   GameObject& pack = ui::Element(t, "Backpack", {{0.5f, 0}, {0.5f, 0}, {0, 250}, {900, 90}});
-  ui::Label(pack.transform(), "Caption", At({330, 0}, {240, 60}), "کوله پشتی", 32, TextAnchor::MiddleRight, kDim);
-  engine::ui::Text& level = ui::Label(pack.transform(), "Level", At({180, 0}, {60, 60}), "1", 40, TextAnchor::MiddleCenter, kGold);
+  ui::Label(pack.transform(), "Caption", At({330, 0}, {240, 60}), "کوله پشتی", 32, TextAnchor::MiddleRight, pal::kMuted);
+  engine::ui::Text& level = ui::Label(pack.transform(), "Level", At({180, 0}, {60, 60}), "1", 40, TextAnchor::MiddleCenter, pal::kAccent);
   engine::ui::Image* fill = nullptr;
-  engine::ui::Slider& slider = FilledBar(pack.transform(), "Capacity", At({-120, 0}, {460, 34}), {0, 1, 0, 1}, &fill);
+  engine::ui::Slider& slider = FilledBar(pack.transform(), "Capacity", At({-120, 0}, {460, 34}), pal::kGood, &fill);
   engine::ui::Text& count = ui::Label(slider.transform(), "CapacityText", ui::kFill, "0/1", 28);
   engine::ui::Text& message = ui::Label(t, "UpgradeBackpackMessage", {{0.5f, 0}, {0.5f, 0}, {0, 335}, {1400, 50}}, "",
-                                        34, TextAnchor::MiddleCenter, {1.f, 0.45f, 0.3f, 1.f});
+                                        34, TextAnchor::MiddleCenter, pal::kDanger);
 
   GameObject& items = ui::Element(t, "Items", {{0.5f, 0}, {0.5f, 0}, {0, 110}, {900, 150}});
   auto* row = items.AddComponent<engine::ui::HorizontalLayoutGroup>();
   row->spacing = 16.f;
   row->childAlignment = TextAnchor::MiddleCenter;
 
-  GameObject& go = ui::Button(t, "StartButton", {{0, 0}, {0, 0}, {220, 110}, {320, 110}}, "شروع نبرد", kButton,
+  GameObject& go = ui::Button(t, "StartButton", {{0, 0}, {0, 0}, {220, 110}, {320, 110}}, "شروع نبرد", pal::kGood,
                               std::move(start));
   (void)go;
 
@@ -173,35 +170,29 @@ GameObject& Loadout(Transform& canvas, game::GM& gm, game::WeaponSelectionManage
   GameObject& frame = ui::Element(t, "FocusFrame", {}, false);
   for (const Box& edge : {Box{{0.f, 1.f}, {1.f, 1.f}, {0.f, -3.f}, {0.f, 6.f}}, Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 3.f}, {0.f, 6.f}},
                           Box{{0.f, 0.f}, {0.f, 1.f}, {3.f, 0.f}, {6.f, 0.f}}, Box{{1.f, 0.f}, {1.f, 1.f}, {-3.f, 0.f}, {6.f, 0.f}}}) {
-    ui::Panel(frame.transform(), "Edge", edge, kGold).raycastTarget = false;
+    ui::Panel(frame.transform(), "Edge", edge, pal::kAccent).raycastTarget = false;
   }
   root.AddComponent<game::FocusNavigator>()->highlight = frame.GetComponent<engine::ui::RectTransform>();
   selection = manager;
   return root;
 }
 
-// Warships lying offshore, broadside to the beach.
+// Warships lying offshore, broadside to the beach: each one painted shape, one draw.
 void Ships() {
-  auto hull = engine::Material::Colored({0.30f, 0.32f, 0.34f, 1.f}, "ShipHull");
-  auto deck = engine::Material::Colored({0.42f, 0.43f, 0.44f, 1.f}, "ShipDeck");
-  auto funnel = engine::Material::Colored({0.18f, 0.17f, 0.16f, 1.f}, "ShipFunnel");
   struct Ship {
     glm::vec3 at;
     float length;
     float yaw;
   };
   for (Ship s : {Ship{{-70.f, 0.f, 230.f}, 60.f, 95.f}, Ship{{20.f, 0.f, 270.f}, 80.f, 80.f}, Ship{{95.f, 0.f, 215.f}, 45.f, 100.f}}) {
-    GameObject& ship = GameObject::Create("Warship");
-    ship.transform().SetPosition(s.at);
+    kit::Shape shape;
+    shape.Box({0.f, 0.8f, 0.f}, {s.length * 0.14f, 3.5f, s.length}, pal::kIronGrey)
+        .Box({0.f, 4.5f, -s.length * 0.05f}, {s.length * 0.1f, 4.f, s.length * 0.3f},
+             glm::vec4(glm::vec3(pal::kIronGrey) * 1.25f, 1.f));  // the deckhouse a shade lighter
+    for (float z : {-0.08f, 0.08f}) shape.Cylinder({0.f, 8.f, z * s.length}, 0.9f, 6.f, pal::kGunMetal, {}, 10);
+    shape.Cylinder({0.f, 9.f, s.length * 0.3f}, 0.25f, 12.f, pal::kGunMetal, {}, 6);
+    GameObject& ship = visuals::Solid("Warship", shape.Build(), kit::Painted(), s.at);
     ship.transform().SetLocalEulerAngles({0.f, s.yaw, 0.f});
-    Transform& t = ship.transform();
-    auto box = engine::Mesh::Box({s.length * 0.14f, 3.5f, s.length});
-    visuals::Solid("Hull", box, hull, {0.f, 0.8f, 0.f}, &t);
-    visuals::Solid("Deckhouse", engine::Mesh::Box({s.length * 0.1f, 4.f, s.length * 0.3f}), deck, {0.f, 4.5f, -s.length * 0.05f}, &t);
-    for (float z : {-0.08f, 0.08f}) {
-      visuals::Solid("Funnel", engine::Mesh::Cylinder(0.9f, 6.f, 10), funnel, {0.f, 8.f, z * s.length}, &t);
-    }
-    visuals::Solid("Mast", engine::Mesh::Cylinder(0.25f, 12.f, 6), funnel, {0.f, 9.f, s.length * 0.3f}, &t);
   }
 }
 
@@ -238,17 +229,18 @@ BattleStartOptions& BattleStart() {
 game::SceneLoader& BuildSceneLoader() {
   GameObject& canvas = ui::Canvas("LoadingCanvas", 100);
   auto* loader = canvas.AddComponent<game::SceneLoader>();
-  GameObject& panel = ui::Panel(canvas.transform(), "LoadingPanel", ui::kFill, {0.04f, 0.035f, 0.025f, 1.f}, false)
+  GameObject& panel = ui::Panel(canvas.transform(), "LoadingPanel", ui::kFill, {pal::kInk.r, pal::kInk.g, pal::kInk.b, 1.f}, false)
                           .gameObject();
   Transform& t = panel.transform();
-  ui::Label(t, "Title", At({0, 120}, {1200, 120}), "در حال بارگذاری نبرد...", 64, TextAnchor::MiddleCenter, kGold);
-  ui::Label(t, "Hint", At({0, 20}, {1400, 60}), "خط ساحل را نگه دارید تا آخرین سنگر", 32, TextAnchor::MiddleCenter, kDim);
-  engine::ui::Slider& bar = ui::Bar(t, "LoadingBar", At({0, -90}, {1000, 40}), kGold);
+  ui::Label(t, "Title", At({0, 120}, {1200, 120}), "در حال بارگذاری نبرد...", 64, TextAnchor::MiddleCenter, pal::kAccent);
+  ui::Label(t, "Hint", At({0, 20}, {1400, 60}), "خط ساحل را نگه دارید تا آخرین سنگر", 32, TextAnchor::MiddleCenter, pal::kMuted);
+  engine::ui::Slider& bar = ui::Bar(t, "LoadingBar", At({0, -90}, {1000, 40}), pal::kAccent);
   engine::ui::Text& percent = ui::Label(t, "LoadingText", At({0, -160}, {300, 70}), "0%", 44);
   loader->loadingPanel = &panel;
   loader->loadingBar = &bar;
   loader->loadingBarText = &percent;
   loader->inBackground = BattleStart().loadInBackground;
+  loader->coverFrames = 1;
   return *loader;
 }
 
@@ -271,7 +263,7 @@ game::GameFlowManager& BuildBattleStart(game::GM& gm, const std::vector<GameObje
     if (flow->phase() == game::GameFlowManager::Phase::Opening && rig) rig->SetActive(false);
   });
   GameObject& skip = ui::Button(canvas.transform(), "SkipButton", {{0, 0}, {0, 0}, {190, 80}, {280, 90}}, "رد کردن",
-                                kButton, [flowRef] {
+                                pal::kGood, [flowRef] {
                                   if (auto* flow = flowRef ? flowRef->GetComponent<game::GameFlowManager>() : nullptr)
                                     flow->SkipButtonEvent();
                                 });

@@ -141,7 +141,7 @@ void Backdrop() {
   // High clouds drifting slowly in from the sea.
   auto clouds = std::make_shared<engine::Material>();
   clouds->name = "Clouds";
-  clouds->mainTexture = engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+  clouds->mainTexture = engine::Texture::GenerateOnDemand(256, 256, [](glm::vec2 uv) {
     const float n = engine::Texture::TileableNoise(uv, 5, 5, 11);
     return glm::vec4(1.f, 1.f, 1.f, 0.8f * engine::math::Clamp01((n - 0.48f) * 3.5f));
   });

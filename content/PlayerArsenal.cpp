@@ -83,7 +83,7 @@ Weapon& HeldWeapon(Transform& rig, std::string_view name, GunLook look, game::GM
   weapon->raycastStartSpot = &muzzle;
   weapon->projectileSpawnSpot = &muzzle;
   weapon->muzzleEffects = {&models::MuzzleFlash()};
-  weapon->hitEffects = {&models::HitDust()};
+  models::DressHits(*weapon);
   // Cases fly from the guns that throw them out beside the eye; the field gun keeps its own.
   weapon->spitShells = look != GunLook::Cannon && look != GunLook::Pistol;
   weapon->shell = &models::ShellCasing();
@@ -274,7 +274,7 @@ constexpr float kShakeMost = 0.12f;
 // The blood at the edges of the view: clear in the middle, where the player aims, thickening
 // toward the rim and the corners, a little mottled.
 const std::shared_ptr<const engine::ui::Sprite>& BloodRim() {
-  static const auto sprite = engine::ui::Sprite::Drawn("BloodRim", engine::Texture::Generate(256, 256, [](glm::vec2 uv) {
+  static const auto sprite = engine::ui::Sprite::Drawn("BloodRim", engine::Texture::GenerateOnDemand(256, 256, [](glm::vec2 uv) {
     const glm::vec2 p = uv * 2.f - 1.f;
     const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y);
     const float mottle = 0.85f + 0.15f * std::sin(uv.x * 37.f) * std::cos(uv.y * 29.f);
@@ -352,6 +352,8 @@ void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
 }
 
 }  // namespace
+
+void PrepareArsenalPictures() { BloodRim(); }
 
 const game::CombatStatsSO& BattleGunCatalogue() {
   static const game::CombatStatsSO catalogue = GunCatalog::Load();

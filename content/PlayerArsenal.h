@@ -20,5 +20,8 @@ const game::CombatStatsSO& BattleGunCatalogue();
 // in front of the eye (the own guns at the first, the machine gun, the field gun, the sniper
 // rifle), the guns the profile owns, and the battle display and controls wired to the manager.
 void BuildPlayerArsenal(game::GM& gm, engine::Camera& eye, engine::Transform& hud, engine::Transform& controls);
+// Makes the blood at the view's edges, once; pure work that a background load does off the
+// main thread.
+void PrepareArsenalPictures();
 
 }  // namespace content

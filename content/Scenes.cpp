@@ -5,8 +5,10 @@
 #include "content/AimingSetup.h"
 #include "content/BattleScene.h"
 #include "content/MenuScene.h"
+#include "content/PlayerArsenal.h"
 #include "content/RewardPanels.h"
 #include "content/SoundLibrary.h"
+#include "content/templates/EnemyTemplates.h"
 #include "content/Visuals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +56,9 @@ void RegisterScenes() {
         constexpr float kSoundShare = 0.85f;
         SoundLibrary::PrepareAll([&](float share) { report(kSoundShare * share); });
         visuals::PrepareTextures();
+        PrepareAimingPictures();
+        PrepareArsenalPictures();
+        templates::PrepareEnemies();
         report(0.95f);
         auto bake = engine::NavMeshBuilder::LoadSceneBake(directory, kBattleSceneName);
         {

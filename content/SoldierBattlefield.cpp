@@ -116,6 +116,7 @@ game::stronghold Position(int index, engine::Transform& display) {
   kit::BuildFigure(figure.transform(), DefenderOfPosition(index)).transform().SetLocalPosition({0.f, -1.6f, 0.f});
   auto* animator = figure.AddComponent<engine::Animator>();
   animator->SetController(DefenderAnimator());
+  animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;  // the body's capsule is on the root
   animator->Play("Aim", 0, 0.37f * static_cast<float>(index));  // not all in step
   figure.SetActive(index != 0);
   position.Character = &figure;
@@ -143,6 +144,7 @@ void Covers(const char* tag, std::initializer_list<glm::vec2> points, bool sandb
     cover.transform().SetPosition({p.x, 0.f, p.y});
     if (!sandbags) continue;
     GameObject& bags = GameObject::Create("Sandbags", nullptr, false);
+    bags.tag = "Sandbags";  // shots throw up bits of sacking, not sand
     bags.transform().SetPosition({p.x, 0.f, p.y - 1.4f});
     auto* box = bags.AddComponent<engine::BoxCollider>();
     box->size = {1.8f, 0.9f, 0.5f};

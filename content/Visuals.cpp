@@ -61,7 +61,7 @@ std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast) {
     std::lock_guard lock(mutex);
     if (auto it = made.find(key); it != made.end()) return it->second;
   }
-  auto texture = engine::Texture::Generate(128, 128, [=](glm::vec2 uv) {
+  auto texture = engine::Texture::GenerateOnDemand(128, 128, [=](glm::vec2 uv) {
     const float n = engine::Texture::TileableNoise(uv, 8, 4, seed);
     const float v = 1.f - contrast * 0.5f + contrast * n;
     return glm::vec4(v, v, v, 1.f);
@@ -101,7 +101,7 @@ engine::GameObject& Sea(glm::vec3 centre, float width, float depth) {
     auto m = std::make_shared<Material>();
     m->name = "Sea";
     m->color = {0.16f, 0.38f, 0.46f, 0.86f};
-    m->mainTexture = engine::Texture::Generate(128, 128, [](glm::vec2 uv) {
+    m->mainTexture = engine::Texture::GenerateOnDemand(128, 128, [](glm::vec2 uv) {
       const float n = engine::Texture::TileableNoise(uv, 6, 4, 7);
       const float ripple = 0.5f + 0.5f * std::sin((uv.x + 0.3f * n) * 2.f * engine::math::kPi * 4.f);
       const float v = 0.82f + 0.18f * (0.6f * n + 0.4f * ripple);

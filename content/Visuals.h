@@ -28,6 +28,10 @@ void PrepareTextures();
 // and bearing are Euler angles in degrees.
 void Daylight(float sunPitch, float sunYaw);
 
+// The battle's sea: its surface, and where it meets the sand (along +Z).
+inline constexpr float kSeaLevel = -0.4f;
+inline constexpr float kShoreline = 88.5f;
+
 // The sea's surface (tagged "water"), centred on the point.
 engine::GameObject& Sea(glm::vec3 centre, float width, float depth);
 

@@ -156,6 +156,31 @@ void AutoPlayer::PressResultButton() {
   }
 }
 
+// A soldier out on a flank can stand beyond the arc of the position the bot holds: after a while
+// with enemies up and none in sight it tries the next position, as a player would.
+bool AutoPlayer::Search() {
+  bool anyStanding = false;
+  for (auto* soldier : FindObjectsOfType<game::Enemy>()) anyStanding = anyStanding || Standing(soldier->gameObject());
+  if (target_ || !anyStanding) {
+    unseen_ = 0.f;
+    if (!anyStanding) searchFrom_ = -1;
+    return false;
+  }
+  unseen_ += engine::Time::deltaTime();
+  if (unseen_ < searchAfter || gm_->isChangingGun) return false;
+  unseen_ = 0.f;
+  const int at = gm_->GetIndexStrongleHold;
+  const int count = static_cast<int>(std::min<size_t>(gm_->stronghold.size(), std::size(kPositionKeys)));
+  for (int step = 1; step < count; ++step) {
+    const int next = (at + step) % count;
+    if (next == 2 || !gm_->stronghold[static_cast<size_t>(next)].Alive) continue;  // not the field gun
+    searchFrom_ = at;
+    Press(kPositionKeys[next]);
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
   const int at = gm_->GetIndexStrongleHold;
   const bool dry = weapon.currentAmmo <= 0 && weapon.totalAmmo <= 0 && !weapon.IsSpecialItem();
@@ -186,8 +211,10 @@ void AutoPlayer::ChooseWeapon(const game::Weapon& weapon) {
       return;
     }
   }
-  // The machine gun holds the beach best; the bot does not lay the field gun.
-  const bool useless = weapon.Features == FeaturesWeapon::cannon || dry || (at != 1 && alive(1));
+  if (Search()) return;
+  // The machine gun holds the beach best; the bot does not lay the field gun. While it looks
+  // for a soldier the machine gun cannot see, it stays where it went.
+  const bool useless = weapon.Features == FeaturesWeapon::cannon || dry || (searchFrom_ < 0 && at != 1 && alive(1));
   if (useless && !gm_->isChangingGun) {
     for (int i : {1, 0, 3}) {
       if (i != at && alive(i)) {

@@ -30,6 +30,7 @@ class AutoPlayer : public engine::Behaviour {
   float tapInterval = 0.3f;        // seconds between its taps on the loadout
   bool skipOpening = true;         // skips the opening scene, or watches it to its end
   float resultReadSeconds = 2.f;   // how long it looks at a wave's result before going on
+  float searchAfter = 8.f;         // seconds without a target in sight, enemies still up, before it moves
 
   // Makes a bot on its own lasting object.
   static AutoPlayer& Create();
@@ -48,6 +49,7 @@ class AutoPlayer : public engine::Behaviour {
   void Hold(engine::KeyCode key, bool down);
   void PressResultButton();
   void ChooseWeapon(const game::Weapon& weapon);
+  bool Search();
 
   engine::Ref<game::GM> gm_;
   engine::Ref<PlayerControls> controls_;
@@ -57,6 +59,8 @@ class AutoPlayer : public engine::Behaviour {
   float retarget_ = 0.f;
   float resultShownFor_ = 0.f;
   float decide_ = 0.f;
+  float unseen_ = 0.f;   // seconds without a visible target while enemies still stand
+  int searchFrom_ = -1;  // the position it left to look for them; -1: not searching
   bool fireHeld_ = false;
   engine::KeyCode tapped_ = engine::KeyCode::None;  // let go on the next frame
 };

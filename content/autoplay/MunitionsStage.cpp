@@ -1,5 +1,7 @@
 #include "content/autoplay/MunitionsStage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "content/PlayerControls.h"
@@ -15,11 +17,77 @@
 #include "engine/ui/LineRenderer.h"
 #include "game/arsenal/MouseRotator.h"
 #include "game/enemies/AllyGunner.h"
+#include "game/enemies/BoatMover.h"
+#include "game/enemies/PlaneEnemy.h"
+#include "game/enemies/TankEnemy.h"
 #include "game/battle/GM.h"
+#include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/profile/PlayerDataManager.h"
 
 namespace content {
+namespace {
+
+// The first machine of the stage's kind still in the battle, and the point to look at on it.
+engine::GameObject* Machine(const std::string& stage, glm::vec3& lookAt) {
+  if (stage == "boat") {
+    for (game::BoatMover* boat : engine::Object::FindObjectsOfType<game::BoatMover>()) {
+      lookAt = boat->transform().position() + glm::vec3(0.f, 1.f, 0.f);
+      return &boat->gameObject();
+    }
+  } else if (stage == "tank") {
+    for (game::TankEnemy* tank : engine::Object::FindObjectsOfType<game::TankEnemy>()) {
+      if (tank->isDead) continue;
+      lookAt = tank->transform().position() + glm::vec3(0.f, 1.5f, 0.f);
+      return &tank->gameObject();
+    }
+  } else {
+    for (game::PlaneEnemy* plane : engine::Object::FindObjectsOfType<game::PlaneEnemy>()) {
+      if (plane->isDead) continue;
+      lookAt = plane->transform().position();
+      return &plane->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// Puts a machine of the kind at the head of the wave's queue and lets the wave send it.
+void SendMachine(game::WaveManager& waves, const std::string& stage) {
+  const game::WaveEnemyType kind = stage == "boat"   ? game::WaveEnemyType::Boat
+                                   : stage == "tank" ? game::WaveEnemyType::Tank
+                                                     : game::WaveEnemyType::Plane;
+  for (game::EnemySpawnInfo& row : waves.enemyTypes) {
+    if (row.category != kind || row.startWave > waves.currentWave) continue;
+    if (kind == game::WaveEnemyType::Boat) {
+      waves.boatQueue.push_front(&row);
+      waves.SpawnNextBoat();
+    } else if (kind == game::WaveEnemyType::Tank) {
+      waves.tankQueue.push_front(&row);
+      waves.SpawnNextTank();
+    } else {
+      waves.planeQueue.push_front(&row);
+      waves.SpawnNextPlane();
+    }
+    engine::Log::Info("Stage: {} sent into wave {}", row.enemyName, waves.currentWave);
+    return;
+  }
+  engine::Log::Warning("Stage: wave {} has no {} to send", waves.currentWave, stage);
+}
+
+// Turns the player's view straight at a point, within the view's own limits.
+void LookAt(PlayerControls& keys, glm::vec3 point) {
+  game::MouseRotator* view = keys.view.get();
+  if (!view || !keys.eye) return;
+  const engine::Transform* parent = view->transform().parent();
+  const glm::quat rest = (parent ? parent->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f)) * view->originalRotation;
+  const glm::vec3 to = glm::inverse(rest) * glm::normalize(point - keys.eye->position());
+  constexpr float kDegrees = 180.f / engine::math::kPi;
+  const float yaw = std::clamp(std::atan2(to.x, to.z) * kDegrees, view->minYRotation, view->maxYRotation);
+  const float pitch = std::clamp(std::asin(std::clamp(to.y, -1.f, 1.f)) * kDegrees, view->minXRotation, view->maxXRotation);
+  view->targetAngles = {pitch, yaw, 0.f};
+}
+
+}  // namespace
 
 MunitionsStage& MunitionsStage::Create(const std::string& stage) {
   engine::GameObject& root = engine::GameObject::Create("MunitionsStage");
@@ -51,6 +119,59 @@ engine::Routine MunitionsStage::Run() {
       }
     }
     co_return;
+  }
+  if (stage == "boat" || stage == "tank" || stage == "plane") {
+    // The wave's own machine when it has one; otherwise the stage sends one of the kind in by
+    // the wave's usual way (its spawn points and routes), once the wave has been composed.
+    // Found afresh each frame: nothing of the scene is held across a wait.
+    game::WaveManager* waves = nullptr;
+    while ((waves = FindObjectOfType<game::WaveManager>()) && waves->debugWaveEnemyNames.empty()) {
+      co_await engine::NextFrame();
+    }
+    glm::vec3 point{0.f};
+    if (waves && !Machine(stage, point)) SendMachine(*waves, stage);
+    // A boat stops at the waterline, far out: the sniper's scope brings it near.
+    if (stage == "boat") {
+      gm->ChangePlaceFromButton(3);
+      co_await engine::Wait(0.5f);
+      keys = FindObjectOfType<PlayerControls>();
+      if (!keys) co_return;
+    }
+    // The view follows the first machine of the kind from the moment it is in the battle.
+    bool seen = false;
+    for (int frame = 0;; ++frame) {
+      // The scope's second step, once it is up.
+      if (stage == "boat" && frame == 60) keys->StepScope();
+      if (Machine(stage, point)) {
+        if (!seen) {
+          engine::Log::Info("Stage: the {} in view from frame {}", stage, engine::Time::frameCount());
+          engine::Input::system().SetKey(engine::KeyCode::Mouse1, true);  // down the sights
+        }
+        seen = true;
+        LookAt(*keys, point);
+      }
+      co_await engine::NextFrame();
+      keys = FindObjectOfType<PlayerControls>();
+      if (!keys) co_return;
+    }
+  }
+  if (stage == "hits") {
+    // The machine gun fires into the sandbags and the sand before the wall: what the bullets
+    // throw up, close to the eye. The allies hold their fire: a wave's first soldier shot at
+    // once would end it before the picture.
+    for (game::AllyGunner* ally : FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+    co_await engine::Wait(0.5f);
+    gm->ChangePlaceFromButton(1);
+    co_await engine::Wait(1.5f);
+    keys = FindObjectOfType<PlayerControls>();
+    if (!keys) co_return;
+    for (;;) {
+      LookAt(*keys, {-14.f, 0.3f, 13.6f});
+      engine::Input::system().SetKey(engine::KeyCode::Mouse0, true);
+      co_await engine::NextFrame();
+      keys = FindObjectOfType<PlayerControls>();
+      if (!keys) co_return;
+    }
   }
   if (stage == "airstrike") {
     if (auto* profile = game::PlayerDataManager::instance.get(); profile && profile->GetAirstrikeCount() < 1) {

@@ -233,7 +233,7 @@ void Foam(float z, float y, float width) {
     m->name = "Foam";
     m->color = Shade(pal::kFoam, 1.f);
     m->color.a = 0.8f;
-    m->mainTexture = engine::Texture::Generate(128, 64, [](glm::vec2 uv) {
+    m->mainTexture = engine::Texture::GenerateOnDemand(128, 64, [](glm::vec2 uv) {
       const float n = engine::Texture::TileableNoise(uv, 8, 3, 91);
       // Broken stripes along the shore, thinning towards the sea.
       const float stripe = 0.5f + 0.5f * std::sin((uv.y * 3.f + 0.6f * n) * 2.f * engine::math::kPi);

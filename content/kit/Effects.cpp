@@ -240,4 +240,120 @@ GameObject& Fire(engine::Transform& parent, float size) {
   return go;
 }
 
+GameObject& Chips(glm::vec3 at, glm::vec3 normal, glm::vec4 colour) {
+  GameObject& root = Root("ChipsEffect", at, normal);
+  ParticleSystem& chips = Burst(root, "Chips", 6);
+  chips.startLifetime = {0.3f, 0.6f};
+  chips.startSpeed = {2.f, 4.f};
+  chips.startSize = {0.06f, 0.14f};
+  chips.startSpin = {-360.f, 360.f};
+  chips.endSizeScale = 1.f;
+  chips.coneAngle = 35.f;
+  chips.startColor = colour;
+  chips.endColor = Alpha(colour, 0.5f);
+  chips.gravity = {0.f, -9.8f, 0.f};
+  SmokePuff(root, 3, 0.45f, 0.8f, Alpha(glm::mix(colour, pal::kDust, 0.5f), 0.6f));
+  engine::Object::Destroy(root, 0.9f);
+  return root;
+}
+
+GameObject& Sparks(glm::vec3 at, glm::vec3 normal) {
+  GameObject& root = Root("SparksEffect", at, normal);
+  ParticleSystem& sparks = Burst(root, "Sparks", 8);
+  sparks.startLifetime = {0.08f, 0.2f};
+  sparks.startSpeed = {3.f, 7.f};
+  sparks.startSize = {0.03f, 0.07f};
+  sparks.endSizeScale = 0.4f;
+  sparks.coneAngle = 45.f;
+  sparks.startColor = pal::kFlash;
+  sparks.endColor = Alpha(pal::kFlame, 0.f);
+  sparks.gravity = {0.f, -9.8f, 0.f};
+  sparks.additive = true;
+  engine::Object::Destroy(root, 0.4f);
+  return root;
+}
+
+namespace {
+
+// An emitter under a prepared effect: bursts only, once, from when it is switched on.
+ParticleSystem& Once(GameObject& root, const char* name, float duration, int burst) {
+  GameObject& go = GameObject::Create(name, &root.transform());
+  auto* ps = go.AddComponent<ParticleSystem>();
+  ps->looping = false;
+  ps->duration = duration;
+  ps->rateOverTime = 0.f;
+  ps->bursts = {{0.f, burst}};
+  return *ps;
+}
+
+}  // namespace
+
+GameObject& Blast(engine::Transform& parent, float size) {
+  GameObject& root = GameObject::Create("Explosion", &parent, false);
+  root.transform().SetEulerAngles({-90.f, 0.f, 0.f});  // forward points up
+  ParticleSystem& flash = Once(root, "Flash", 0.3f, 6);
+  flash.additive = true;
+  flash.startLifetime = {0.12f, 0.25f};
+  flash.startSpeed = {0.f, 0.5f};
+  flash.startSize = {3.5f * size, 5.f * size};
+  flash.startColor = pal::kFlash;
+  flash.endColor = Alpha(pal::kFlame, 0.f);
+  ParticleSystem& ball = Once(root, "Fireball", 1.f, 26);
+  ball.additive = true;
+  ball.startLifetime = {0.5f, 1.2f};
+  ball.startSpeed = {2.f * size, 7.f * size};
+  ball.startSize = {1.2f * size, 2.4f * size};
+  ball.endSizeScale = 1.7f;
+  ball.coneAngle = 75.f;
+  ball.shapeRadius = 0.6f * size;
+  ball.startColor = pal::kFlash;
+  ball.endColor = Alpha(pal::kFlame, 0.f);
+  ball.drag = 2.5f;
+  ParticleSystem& debris = Once(root, "Debris", 1.f, 24);
+  debris.startLifetime = {1.f, 2.f};
+  debris.startSpeed = {6.f * size, 14.f * size};
+  debris.startSize = {0.12f * size, 0.3f * size};
+  debris.startSpin = {-400.f, 400.f};
+  debris.coneAngle = 60.f;
+  debris.startColor = pal::kScorch;
+  debris.endColor = pal::kScorch;
+  debris.gravity = {0.f, -9.81f, 0.f};
+  ParticleSystem& cloud = Once(root, "Smoke", 2.f, 16);
+  cloud.rateOverTime = 5.f;
+  cloud.startLifetime = {3.f, 4.5f};
+  cloud.startSpeed = {1.f * size, 3.5f * size};
+  cloud.startSize = {1.6f * size, 2.6f * size};
+  cloud.startSpin = {-30.f, 30.f};
+  cloud.endSizeScale = 2.4f;
+  cloud.coneAngle = 45.f;
+  cloud.shapeRadius = 0.8f * size;
+  cloud.startColor = pal::kSmokeDark;
+  cloud.endColor = Alpha(pal::kStone, 0.f);
+  cloud.gravity = {0.5f, 0.9f, 0.f};
+  cloud.drag = 0.6f;
+  return root;
+}
+
+GameObject& MuzzleBlast(engine::Transform& parent, float size) {
+  GameObject& root = GameObject::Create("MuzzleBlast", &parent, false);
+  ParticleSystem& flash = Once(root, "Flash", 0.2f, 8);
+  flash.additive = true;
+  flash.startLifetime = {0.06f, 0.14f};
+  flash.startSpeed = {2.f * size, 6.f * size};
+  flash.startSize = {0.5f * size, 1.1f * size};
+  flash.coneAngle = 15.f;
+  flash.startColor = pal::kFlash;
+  flash.endColor = Alpha(pal::kFlame, 0.f);
+  ParticleSystem& puff = Once(root, "Puff", 0.5f, 5);
+  puff.startLifetime = {0.6f, 1.f};
+  puff.startSpeed = {1.f * size, 2.5f * size};
+  puff.startSize = {0.4f * size, 0.8f * size};
+  puff.endSizeScale = 2.5f;
+  puff.coneAngle = 30.f;
+  puff.startColor = Alpha(pal::kSmoke, 0.6f);
+  puff.endColor = Alpha(pal::kStone, 0.f);
+  puff.drag = 1.5f;
+  return root;
+}
+
 }  // namespace content::kit::effects

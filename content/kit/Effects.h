@@ -30,6 +30,18 @@ engine::ParticleSystem& Smoke(engine::Transform& parent, float size = 1.f, bool 
 // Flames with smoke over them under parent (a burning machine).
 engine::GameObject& Fire(engine::Transform& parent, float size = 1.f);
 
+// A bullet striking something hard (stone, concrete, a sandbag): a few chips of its colour
+// thrown off the surface along its normal, and a little dust.
+engine::GameObject& Chips(glm::vec3 at, glm::vec3 normal, glm::vec4 colour);
+// A bullet striking a machine's plate: a handful of sparks off the surface.
+engine::GameObject& Sparks(glm::vec3 at, glm::vec3 normal);
+
+// Prepared for later (a machine's end, a gun's shot): built under parent and off, they play
+// when switched on. A blast: a flash, a fireball, debris and a cloud of smoke.
+engine::GameObject& Blast(engine::Transform& parent, float size = 1.f);
+// A short flash with a puff of smoke at a gun's muzzle, along the parent's forward axis.
+engine::GameObject& MuzzleBlast(engine::Transform& parent, float size = 1.f);
+
 // How long a one-shot effect of that size lives at most, in seconds.
 float ExplosionLife(float size);
 

@@ -39,10 +39,18 @@ inline constexpr glm::vec4 kEarth{0.40f, 0.32f, 0.22f, 1.f};
 inline constexpr glm::vec4 kWire{0.22f, 0.20f, 0.18f, 1.f};
 inline constexpr glm::vec4 kSea{0.16f, 0.38f, 0.46f, 0.86f};
 inline constexpr glm::vec4 kFoam{0.92f, 0.95f, 0.95f, 1.f};
+// Machines
+inline constexpr glm::vec4 kOliveDark{0.27f, 0.28f, 0.18f, 1.f};     // tanks' decks and sponsons
+inline constexpr glm::vec4 kIronGrey{0.33f, 0.35f, 0.36f, 1.f};      // the ironclad, boats, warships
+inline constexpr glm::vec4 kLinen{0.76f, 0.70f, 0.54f, 1.f};         // aircraft wings
+inline constexpr glm::vec4 kDopedGreen{0.42f, 0.47f, 0.30f, 1.f};    // aircraft fuselage
+inline constexpr glm::vec4 kTread{0.30f, 0.27f, 0.23f, 1.f};         // tracks
+inline constexpr glm::vec4 kSoot{0.07f, 0.07f, 0.07f, 1.f};          // funnels, tyres, crosses
 // Fire and smoke
 inline constexpr glm::vec4 kFlash{1.f, 0.86f, 0.45f, 1.f};
 inline constexpr glm::vec4 kFlame{1.f, 0.52f, 0.14f, 1.f};
 inline constexpr glm::vec4 kSmoke{0.36f, 0.35f, 0.33f, 0.55f};
+inline constexpr glm::vec4 kSmokeDark{0.16f, 0.15f, 0.14f, 0.8f};  // burning oil, a blast's cloud
 inline constexpr glm::vec4 kDust{0.76f, 0.68f, 0.52f, 0.6f};
 inline constexpr glm::vec4 kScorch{0.10f, 0.09f, 0.08f, 1.f};
 inline constexpr glm::vec4 kBlood{0.55f, 0.05f, 0.04f, 1.f};
@@ -54,6 +62,8 @@ inline constexpr glm::vec4 kAccent{0.86f, 0.68f, 0.30f, 1.f};   // brass: select
 inline constexpr glm::vec4 kDanger{0.80f, 0.16f, 0.10f, 1.f};   // damage, heat, low ammunition
 inline constexpr glm::vec4 kGood{0.46f, 0.66f, 0.32f, 1.f};     // health, ready
 inline constexpr glm::vec4 kMuted{0.60f, 0.57f, 0.50f, 1.f};    // disabled, secondary text
+inline constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.94f}; // a window's panel
+inline constexpr glm::vec4 kRow{0.24f, 0.20f, 0.13f, 1.f};      // an entry in a window's list
 
 }  // namespace content::kit::palette
 

@@ -1,5 +1,7 @@
 #include "content/kit/Shape.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/math/Math.h"
@@ -46,6 +48,48 @@ Shape& Shape::Cylinder(glm::vec3 centre, float radius, float height, glm::vec4 c
 Shape& Shape::Ball(glm::vec3 centre, glm::vec3 radii, glm::vec4 colour, int segments, int rings) {
   const auto mesh = engine::Mesh::Sphere(1.f, segments, rings);
   return Add(*mesh, centre, radii, colour);
+}
+
+void Shape::Face(std::vector<glm::vec3> points, glm::vec3 inside, glm::vec4 colour) {
+  if (points.size() < 3) return;
+  glm::vec3 centre(0.f);
+  for (glm::vec3 p : points) centre += p;
+  centre /= static_cast<float>(points.size());
+  const glm::vec3 normal = glm::cross(points[1] - points[0], points[2] - points[0]);
+  if (glm::dot(normal, normal) < 1e-12f) return;
+  if (glm::dot(normal, centre - inside) < 0.f) std::reverse(points.begin(), points.end());
+  const auto base = static_cast<uint32_t>(mesh_.vertices.size());
+  for (glm::vec3 p : points) {
+    engine::Vertex v;
+    v.position = p;
+    v.uv = glm::vec2(p.x + p.y, p.z) * 0.5f;  // for a texture that scrolls along (a tank's tread)
+    v.color = colour;
+    mesh_.vertices.push_back(v);
+  }
+  for (uint32_t i = 1; i + 1 < points.size(); ++i) mesh_.indices.insert(mesh_.indices.end(), {base, base + i, base + i + 1});
+}
+
+Shape& Shape::Loft(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b, glm::vec4 colour) {
+  if (a.size() != b.size() || a.size() < 3) return *this;
+  glm::vec3 inside(0.f);
+  for (size_t i = 0; i < a.size(); ++i) inside += a[i] + b[i];
+  inside /= static_cast<float>(a.size() * 2);
+  for (size_t i = 0; i < a.size(); ++i) {
+    const size_t j = (i + 1) % a.size();
+    Face({a[i], a[j], b[j], b[i]}, inside, colour);
+  }
+  Face(a, inside, colour);
+  Face(b, inside, colour);
+  return *this;
+}
+
+Shape& Shape::ExtrudeX(const std::vector<glm::vec2>& profile, float x, float width, glm::vec4 colour) {
+  std::vector<glm::vec3> left, right;
+  for (glm::vec2 p : profile) {
+    left.push_back({x - width * 0.5f, p.x, p.y});
+    right.push_back({x + width * 0.5f, p.x, p.y});
+  }
+  return Loft(left, right, colour);
 }
 
 std::shared_ptr<engine::Mesh> Shape::Build() const {

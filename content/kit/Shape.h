@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -23,6 +24,10 @@ class Shape {
   Shape& Cylinder(glm::vec3 centre, float radius, float height, glm::vec4 colour, glm::vec3 euler = {},
                   int segments = 8);
   Shape& Ball(glm::vec3 centre, glm::vec3 radii, glm::vec4 colour, int segments = 8, int rings = 5);
+  // A convex solid between two rings of as many points (a prism, a frustum, a wedge), capped.
+  Shape& Loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, glm::vec4 colour);
+  // A profile in the YZ plane (y, z), extruded along X over width around x.
+  Shape& ExtrudeX(const std::vector<glm::vec2>& profileYZ, float x, float width, glm::vec4 colour);
   // Any mesh, placed and painted.
   Shape& Add(const engine::Mesh& mesh, glm::vec3 centre, glm::vec3 scale, glm::vec4 colour, glm::vec3 euler = {});
 
@@ -31,6 +36,8 @@ class Shape {
   int triangleCount() const { return static_cast<int>(mesh_.indices.size() / 3); }
 
  private:
+  // A convex face, wound to face away from the inside point.
+  void Face(std::vector<glm::vec3> points, glm::vec3 inside, glm::vec4 colour);
   engine::Mesh mesh_;
 };
 

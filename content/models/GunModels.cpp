@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "content/Visuals.h"
+#include "content/kit/Effects.h"
+#include "content/kit/Palette.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -251,18 +253,22 @@ const engine::Template& MuzzleFlash() {
   return flash;
 }
 
-const engine::Template& HitDust() {
-  static const engine::Template dust{"HitDust", [](engine::GameObject& root) {
-                                       static const auto sand = [] {
-                                         auto m = Material::Colored({0.78f, 0.7f, 0.52f, 1.f}, "Dust");
-                                         m->unlit = true;
-                                         return m;
-                                       }();
-                                       static const auto puff = Mesh::Sphere(0.18f, 6, 4);
-                                       visuals::Solid("Puff", puff, sand, {0.f, 0.f, 0.f}, &root.transform());
-                                       engine::Object::Destroy(root, 0.2f);
-                                     }};
-  return dust;
+void BulletHit(game::HitSurface surface, glm::vec3 at, glm::vec3 normal) {
+  namespace fx = kit::effects;
+  switch (surface) {
+    case game::HitSurface::Sand: fx::SandSpurt(at, 0.8f); break;
+    case game::HitSurface::Water: fx::Splash(at, 0.35f); break;
+    case game::HitSurface::Flesh: fx::Hit(at, normal); break;
+    case game::HitSurface::Stone: fx::Chips(at, normal, kit::palette::kStone); break;
+    case game::HitSurface::Sandbag: fx::Chips(at, normal, kit::palette::kSandbag); break;
+    case game::HitSurface::Metal: fx::Sparks(at, normal); break;
+  }
+}
+
+void DressHits(game::Weapon& weapon) {
+  weapon.hitEffects.clear();
+  weapon.surfaceHitEffect = &BulletHit;
+  weapon.sea = {visuals::kSeaLevel, visuals::kShoreline};
 }
 
 const engine::Template& ShellCasing() {

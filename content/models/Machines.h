@@ -16,26 +16,10 @@ class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
-// Low-poly, flat-shaded models of the enemy's machines, made in code, and the fire, smoke and
-// explosions they make. Each model lies along +Z with its base at the parent's origin.
+// Low-poly, flat-shaded models of the enemy's machines, made in code with the kit (its shapes,
+// palette and effects), and the fire, smoke and explosions they make. Each model lies along +Z
+// with its base at the parent's origin.
 namespace content::models {
-
-// Flat-shaded solids from convex pieces: every face gets its own vertices, normal and colour.
-class MeshBuilder {
- public:
-  // A convex solid between two rings of as many points (a prism, a frustum, a wedge), capped.
-  MeshBuilder& Loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, glm::vec4 colour);
-  // A profile in the YZ plane, extruded along X from -width/2 to +width/2 around x.
-  MeshBuilder& ExtrudeX(const std::vector<glm::vec2>& profileYZ, float x, float width, glm::vec4 colour);
-  MeshBuilder& Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour);
-  // A cylinder of that many sides along the axis (0 X, 1 Y, 2 Z).
-  MeshBuilder& Cylinder(glm::vec3 centre, float radius, float length, int axis, int sides, glm::vec4 colour);
-  std::shared_ptr<engine::Mesh> Build() const;
-
- private:
-  void Face(const std::vector<glm::vec3>& points, glm::vec3 inside, glm::vec4 colour);
-  std::shared_ptr<engine::Mesh> mesh_ = std::make_shared<engine::Mesh>();
-};
 
 // Spins its object about its own forward axis: a propeller.
 class Propeller : public engine::Behaviour {
@@ -68,7 +52,7 @@ PlaneParts Biplane(engine::Transform& parent);
 // A landing boat, 8 m long, with benches; the seats are the returned points.
 std::vector<engine::Transform*> LandingBoat(engine::Transform& parent, int seats);
 
-// Effects. Each is a child object of the parent, set to play when it becomes active.
+// The kit's effects, each a child object of the parent, set to play when it becomes active.
 // A column of dark smoke with flames at its foot, for a burning machine.
 engine::GameObject& FireAndSmoke(engine::Transform& parent, float scale);
 // A thin trail of grey smoke.

@@ -10,4 +10,6 @@ const engine::Template* Enemy(std::string_view name) {
   return Machine(name);
 }
 
+void PrepareEnemies() { Enemy(""); }
+
 }  // namespace content::templates

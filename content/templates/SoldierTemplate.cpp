@@ -113,7 +113,10 @@ void BuildSoldier(engine::GameObject& root, int kind) {
   audio->playOnAwake = false;
   audio->spatialBlend = 1.f;
   audio->minDistance = 5.f;
-  root.AddComponent<engine::Animator>()->SetController(SoldierAnimator());
+  auto* animator = root.AddComponent<engine::Animator>();
+  animator->SetController(SoldierAnimator());
+  // The figure's nodes carry only meshes: the hit boxes and the muzzle hang off the root.
+  animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
 
   kit::BuildFigure(root.transform(), kit::AttackerOfKind(kind));
   engine::GameObject& head = Child(root, "HeadHit", {0.f, 1.62f, 0.f});

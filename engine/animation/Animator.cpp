@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -33,11 +34,15 @@ void Animator::Restart() {
   values_.clear();
   layers_.clear();
   transitions_.clear();
+  candidates_.clear();
   started_ = false;
   bound_ = false;
   if (!controller_) return;
+  kinds_.clear();
+  ++valuesVersion_;
   for (const AnimatorParameter& p : controller_->parameters) {
     values_.push_back({p.defaultFloat, p.defaultInt, p.type == AnimatorParameter::Type::Bool && p.defaultBool});
+    kinds_.push_back(p.type == AnimatorParameter::Type::Bool || p.type == AnimatorParameter::Type::Trigger);
   }
   for (size_t i = 0; i < controller_->layers.size(); ++i) {
     const AnimatorLayer& data = controller_->layers[i];
@@ -81,6 +86,16 @@ void Animator::ResolveTransitions() {
         if (valid) list.push_back(std::move(resolved));
       }
     }
+    // Per state, the transitions it may take, in the order they are tried.
+    auto& byState = candidates_.emplace_back(data.states.size());
+    for (size_t state = 0; state < data.states.size(); ++state) {
+      for (size_t i = 0; i < list.size(); ++i) {
+        const Transition& t = list[i];
+        if (t.from >= 0 && t.from != static_cast<int>(state)) continue;
+        if (t.from < 0 && t.to == static_cast<int>(state) && !t.data->canTransitionToSelf) continue;
+        byState[state].push_back(static_cast<int>(i));
+      }
+    }
   }
 }
 
@@ -119,8 +134,20 @@ int Animator::Parameter(std::string_view name, bool boolKind) const {
   return index;
 }
 
+void Animator::Assign(size_t index, Value value) {
+  Value& v = values_[index];
+  const bool isBool = kinds_[index];
+  if (isBool ? v.b == value.b : (v.f == value.f && v.i == value.i)) return;
+  if (isBool) {
+    v.b = value.b;
+  } else {
+    v = value;
+  }
+  ++valuesVersion_;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-  if (const int i = Parameter(name, true); i >= 0) values_[static_cast<size_t>(i)].b = value;
+  if (const int i = Parameter(name, true); i >= 0) Assign(static_cast<size_t>(i), {0.f, 0, value});
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -132,7 +159,7 @@ void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
 void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (const int i = Parameter(name, false); i >= 0) values_[static_cast<size_t>(i)] = {value, static_cast<int>(value), false};
+  if (const int i = Parameter(name, false); i >= 0) Assign(static_cast<size_t>(i), {value, static_cast<int>(value), false});
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -141,7 +168,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (const int i = Parameter(name, false); i >= 0) values_[static_cast<size_t>(i)] = {static_cast<float>(value), value, false};
+  if (const int i = Parameter(name, false); i >= 0) Assign(static_cast<size_t>(i), {static_cast<float>(value), value, false});
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -243,7 +270,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
 template <typename Call>
 bool Animator::CallHooks(int layer, Call call) {
   const int state = layers_[static_cast<size_t>(layer)].state;
-  if (state < 0) return true;
+  if (state < 0 || layers_[static_cast<size_t>(layer)].hooks[static_cast<size_t>(state)].empty()) return true;
   const uint64_t generation = generation_;
   const auto token = lifeToken();
   const AnimatorStateInfo info = Info(layer);
@@ -337,15 +364,22 @@ void Animator::Advance(float deltaTime) {
 
     const Transition* taken = nullptr;
     std::set<int> triggers;
-    for (const Transition& t : transitions_[static_cast<size_t>(i)]) {
-      if (t.from >= 0 && t.from != l.state) continue;
-      if (t.from < 0 && t.to == l.state && !t.data->canTransitionToSelf) continue;
+    // Conditions alone did not hold at the last look and no parameter changed since: only
+    // the exit times can have come.
+    const bool quiet = l.quietState == l.state && l.quietVersion == valuesVersion_;
+    const uint64_t version = valuesVersion_;
+    const std::vector<Transition>& list = transitions_[static_cast<size_t>(i)];
+    for (int index : candidates_[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
+      const Transition& t = list[static_cast<size_t>(index)];
+      if (quiet && !t.data->hasExitTime) continue;
       triggers.clear();
       if (Ready(t, i, previous, triggers)) {
         taken = &t;
         break;
       }
     }
+    l.quietState = taken ? -1 : l.state;
+    l.quietVersion = version;
     if (taken) {
       consumed.insert(triggers.begin(), triggers.end());
       // What a motionless state holds is the pose the old one ended in.
@@ -356,7 +390,7 @@ void Animator::Advance(float deltaTime) {
     }
     if (!SendEvents(i)) return;
   }
-  for (int index : consumed) values_[static_cast<size_t>(index)].b = false;
+  for (int index : consumed) Assign(static_cast<size_t>(index), {0.f, 0, false});
   Pose();
 }
 
@@ -424,6 +458,9 @@ void Animator::Bind() {
   }
   fromPose_.resize(bindings_.size());
   toPose_.resize(bindings_.size());
+  floatBindings_ = static_cast<size_t>(std::count_if(bindings_.begin(), bindings_.end(), [](const Binding& b) {
+    return b.channel == AnimationChannel::Float;
+  }));
 }
 
 namespace {
@@ -444,6 +481,9 @@ glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
 
 void Animator::Pose() {
   if (bindings_.empty()) return;
+  // Unseen nodes are left where they are; float properties may feed gameplay and still follow.
+  const bool poseNodes = cullingMode == AnimatorCullingMode::AlwaysAnimate || Screen::shown();
+  if (!poseNodes && floatBindings_ == 0) return;
   for (Binding& b : bindings_) b.value = b.rest;
   // Writes one state's pose into out, for the curves its motion has.
   const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
@@ -479,6 +519,7 @@ void Animator::Pose() {
   }
   for (Binding& b : bindings_) {
     if (b.hasWritten && b.written == b.value) continue;
+    if (!poseNodes && b.channel != AnimationChannel::Float) continue;
     b.written = b.value;
     b.hasWritten = true;
     if (b.channel == AnimationChannel::Float) {

@@ -34,6 +34,12 @@ struct AnimatorStateInfo {
   bool IsTag(std::string_view t) const { return tag == t; }
 };
 
+// What an animator does while nothing shows the frames (Screen::shown is false).
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         // poses its nodes all the same
+  CullUpdateTransforms,  // states, events and float properties go on; the nodes are not posed
+};
+
 // Plays an animation controller: parameters, the current state of each layer, layer weights
 // and the state hooks. Each animation step (after the routines and tweens, in game time) the
 // states advance and each layer takes at most one transition. Play and the controller's default
@@ -50,6 +56,9 @@ class Animator : public Behaviour {
  public:
   float speed = 1.f;
   bool keepAnimatorStateOnDisable = false;
+  // CullUpdateTransforms suits figures whose nodes only the eye reads: no gameplay collider,
+  // muzzle or sight may hang below a driven node.
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   Event<const AnimationEvent&> onAnimationEvent;
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -118,6 +127,9 @@ class Animator : public Behaviour {
     float blendTime = 0.f;
     float blendDuration = 0.f;
     double eventsUpTo = 0.0;  // normalized time up to which the events have been sent
+    // The state and parameter version at which no transition's conditions held (-1: none).
+    int quietState = -1;
+    uint64_t quietVersion = 0;
     std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
   };
   struct Condition {
@@ -144,6 +156,8 @@ class Animator : public Behaviour {
   };
 
   void Restart();
+  // Sets a parameter's value, counting real changes.
+  void Assign(size_t index, Value value);
   int Parameter(std::string_view name, bool boolKind) const;
   const AnimatorState* State(int layer) const;
   AnimatorStateInfo Info(int layer) const;
@@ -165,9 +179,13 @@ class Animator : public Behaviour {
   std::vector<Value> values_;
   std::vector<Layer> layers_;
   std::vector<std::vector<Transition>> transitions_;  // by layer, any-state ones first
+  std::vector<std::vector<std::vector<int>>> candidates_;  // by layer, by state: into transitions_
+  std::vector<bool> kinds_;                                // by parameter: bool or trigger
+  uint64_t valuesVersion_ = 0;                             // grows with every parameter change
   std::vector<Binding> bindings_;
   std::vector<glm::vec4> fromPose_, toPose_;  // scratch for Pose
   std::map<std::string, std::function<void(float)>, std::less<>> floatSetters_;
+  size_t floatBindings_ = 0;
   bool bound_ = false;
   bool started_ = false;
   bool wasEnabled_ = false;

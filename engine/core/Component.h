@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Behaviour;
+struct ComponentKind;
 class Collider;
 struct Collision;
 
@@ -47,7 +49,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentIndex;
   GameObject* owner_ = nullptr;
+  ComponentKind* kind_ = nullptr;  // where the engine's index files it; null when not filed
+  size_t kindSlot_ = 0;
 };
 
 // A component with an enabled flag and the engine's hooks.

@@ -173,6 +173,7 @@ void Engine::Register(std::unique_ptr<GameObject> object) {
 }
 
 void Engine::OnComponentAttached(GameObject& owner, Component& component) {
+  componentIndex_.Add(component);
   Behaviour* b = component.AsBehaviour();
   if (!b) return;
   if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
@@ -323,6 +324,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
   if (Transform* parent = object.transform_->parent_) {
     std::erase(parent->children_, object.transform_);
     object.transform_->parent_ = nullptr;
+    object.transform_->Touch();
   }
   std::vector<GameObject*> released;
   ReleaseTree(object, released);
@@ -337,6 +339,7 @@ void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released)
   for (Transform* child : object.transform_->children_) ReleaseTree(child->gameObject(), released);
   for (auto& c : object.components_) {
     c->token_->alive = false;
+    componentIndex_.Remove(*c);
     if (Behaviour* b = c->AsBehaviour()) {
       StopAllRoutines(*b);
       Unlist(*b);
@@ -372,12 +375,14 @@ void Engine::DestroyComponentNow(Component& component) {
   }
   if (!token->alive) return;
   token->alive = false;
+  componentIndex_.Remove(component);
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &component; });
   if (it != owner.components_.end()) owner.components_.erase(it);
 }
 
 void Engine::CompactLists() {
+  componentIndex_.Compact();
   if (!listsDirty_) return;
   listsDirty_ = false;
   std::erase(objectList_, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,8 @@ class Engine {
   // changes. Renaming an object alone does not move it.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void HierarchyChanged() { ++hierarchyVersion_; }
+  // Live components by type, for the searches by type.
+  ComponentIndex& components() { return componentIndex_; }
   TimeState& time() { return time_; }
   Prefs& prefs() { return *prefs_; }
   void ReplacePrefs(std::unique_ptr<Prefs> prefs);
@@ -157,6 +160,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectList_;
+  ComponentIndex componentIndex_;
   // Behaviours overriding each hook, in creation order; null where destroyed.
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,21 +162,69 @@ T* Component::GetComponentInParent() const { return owner_->GetComponentInParent
 
 namespace engine {
 
+namespace detail {
+// A component counts for a search by type when it lives and, unless asked otherwise, its object
+// is active in the hierarchy.
+inline bool Searchable(const Component* c, bool includeInactive) {
+  return c && c->alive() && (includeInactive || c->gameObject().activeInHierarchy());
+}
+// Objects in creation order, then components in their object's order: the order of a walk over
+// the scene's objects.
+inline bool SceneOrder(const Component* a, const Component* b) {
+  const uint64_t ga = a->gameObject().instanceId(), gb = b->gameObject().instanceId();
+  return ga != gb ? ga < gb : a->instanceId() < b->instanceId();
+}
+template <typename T>
+T* AsSearched(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
+
 template <typename T>
 T* Object::FindObjectOfType(bool includeInactive) {
-  for (GameObject* go : Engine::Current().objects()) {
-    if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
-    if (T* t = go->GetComponent<T>()) return t;
+  if constexpr (std::is_base_of_v<T, Transform>) {
+    // Transforms are not filed in the index: walk the objects.
+    for (GameObject* go : Engine::Current().objects()) {
+      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  } else {
+    Component* first = nullptr;
+    for (ComponentKind* kind : Engine::Current().components().KindsOf<T>()) {
+      for (Component* c : kind->members) {
+        if (!detail::Searchable(c, includeInactive)) continue;
+        if (!first || detail::SceneOrder(c, first)) first = c;
+      }
+    }
+    return first ? detail::AsSearched<T>(first) : nullptr;
   }
-  return nullptr;
 }
 
 template <typename T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (GameObject* go : Engine::Current().objects()) {
-    if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (T* t : go->GetComponents<T>()) out.push_back(t);
+  if constexpr (std::is_base_of_v<T, Transform>) {
+    for (GameObject* go : Engine::Current().objects()) {
+      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+      for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
+  } else {
+    std::vector<Component*> found;
+    for (ComponentKind* kind : Engine::Current().components().KindsOf<T>()) {
+      for (Component* c : kind->members) {
+        if (detail::Searchable(c, includeInactive)) found.push_back(c);
+      }
+    }
+    if (!std::is_sorted(found.begin(), found.end(), detail::SceneOrder)) {
+      std::sort(found.begin(), found.end(), detail::SceneOrder);
+    }
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::AsSearched<T>(c));
   }
   return out;
 }

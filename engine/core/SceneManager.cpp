@@ -99,6 +99,8 @@ int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry
 
 Event<int>& SceneManager::sceneLoaded() { return Registry().sceneLoaded; }
 
+bool SceneManager::buildingInBackground() { return Registry().buildingInBackground; }
+
 void SceneManager::ProcessPendingLoad() {
   SceneRegistry& reg = Registry();
   if (reg.pendingIndex < 0) return;
@@ -113,7 +115,9 @@ void SceneManager::ProcessPendingLoad() {
   auto op = reg.pendingAsync;
   reg.pendingIndex = -1;
   reg.pendingAsync.reset();
+  reg.buildingInBackground = op != nullptr;
   BuildScene(index);
+  reg.buildingInBackground = false;
   if (op) {
     op->progress_ = 1.f;
     op->done_ = true;

@@ -48,6 +48,7 @@ struct SceneRegistry {
   int activeIndex = -1;
   int pendingIndex = -1;
   std::shared_ptr<AsyncOperation> pendingAsync;
+  bool buildingInBackground = false;
   Event<int> sceneLoaded;
 };
 
@@ -70,6 +71,9 @@ class SceneManager {
   static int IndexOf(std::string_view name);
   // Called with the build index after each scene was built.
   static Event<int>& sceneLoaded();
+  // True while the scene of a background load (LoadSceneAsync) is being built: work that may
+  // finish over the next frames (a first navigation bake) need not hold this one.
+  static bool buildingInBackground();
 
   // Runs a pending load now; the engine calls this at the end of each frame.
   static void ProcessPendingLoad();

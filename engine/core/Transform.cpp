@@ -35,19 +35,41 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  const uint64_t stamp = changeStamp();
+  if (worldStamp_ != stamp) {
+    // translate * rotate * scale written out: the same numbers without two matrix products.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.f);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldStamp_ = stamp;
+  }
+  return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const uint64_t stamp = changeStamp();
+  if (worldInverseStamp_ != stamp) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    worldInverseStamp_ = stamp;
+  }
+  return worldInverse_;
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  const uint64_t stamp = changeStamp();
+  if (worldRotationStamp_ != stamp) {
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    worldRotationStamp_ = stamp;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

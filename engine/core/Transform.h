@@ -93,6 +93,15 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t stamp_ = 0;
+
+  // World pose kept with the change stamp it was made at: asked for many times a frame, and most
+  // transforms do not move between the asks.
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 worldInverse_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable uint64_t worldStamp_ = 0;
+  mutable uint64_t worldInverseStamp_ = 0;
+  mutable uint64_t worldRotationStamp_ = 0;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
     warned_ = true;
     return false;
   }
+  world_->FinishBake();  // a mesh still baking in the background
   return world_->SetDestination(*this, target);
 }
 
@@ -48,6 +49,10 @@ void NavMeshAgent::ResetPath() {
   if (world_) world_->ResetPath(*this);
 }
 
-bool NavMeshAgent::Warp(glm::vec3 position) { return world_ && world_->Warp(*this, position); }
+bool NavMeshAgent::Warp(glm::vec3 position) {
+  if (!world_) return false;
+  world_->FinishBake();  // a mesh still baking in the background
+  return world_->Warp(*this, position);
+}
 
 }  // namespace engine

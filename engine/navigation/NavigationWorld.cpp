@@ -132,6 +132,7 @@ NavigationWorld::~NavigationWorld() {
 // The mesh
 
 void NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
+  pendingBake_ = {};  // a mesh set now replaces one still baking
   for (NavMeshAgent* agent : agents_) Unplace(*agent);
   impl_->crowd.reset();
   impl_->query.reset();
@@ -168,8 +169,24 @@ void NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
   }
 }
 
+namespace {
+bool UseBake(NavigationWorld& world, const NavMeshBuildResult& result, const char* how, int triangles) {
+  if (!result.data) {
+    Log::Error("Navigation mesh not baked: {}", result.error);
+    return false;
+  }
+  if (!result.error.empty()) Log::Warning("{}", result.error);
+  dtMeshHeader header;
+  std::memcpy(&header, result.data->tile.data(), sizeof header);
+  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", how, header.polyCount, triangles);
+  world.SetData(result.data);
+  return true;
+}
+}  // namespace
+
 bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
-  const NavMeshGeometry geometry = NavMeshBuilder::CollectGeometry();
+  pendingBake_ = {};  // a new bake replaces one still running
+  NavMeshGeometry geometry = NavMeshBuilder::CollectGeometry();
   const std::string& directory = Engine::Current().dataDirectory();
   std::shared_ptr<NavMeshData> offered = std::move(offered_);
   NavMeshBuildResult result;
@@ -179,25 +196,37 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
     offered->settings = settings;
     result.data = std::move(offered);
     how = "read ahead";
+  } else if (SceneManager::buildingInBackground()) {
+    // Recast takes a good part of a second: the loading scene's first frames go on meanwhile.
+    // The old mesh goes now, and the set mark keeps the end of the load from baking again.
+    SetData(nullptr);
+    pendingTriangles_ = geometry.triangleCount();
+    pendingBake_ = std::async(std::launch::async, [geometry = std::move(geometry), settings, directory,
+                                                   scene = SceneManager::activeSceneName()] {
+      NavMeshBuildResult baked = NavMeshBuilder::BuildCached(geometry, settings, directory);
+      if (baked.data) NavMeshBuilder::RememberSceneBake(directory, scene, baked.data->hash);
+      return baked;
+    });
+    return true;
   } else {
     result = NavMeshBuilder::BuildCached(geometry, settings, directory);
     if (result.data && result.data->fromCache) how = "loaded from cache";
   }
-  if (!result.data) {
-    Log::Error("Navigation mesh not baked: {}", result.error);
-    return false;
-  }
-  if (!result.error.empty()) Log::Warning("{}", result.error);
-  dtMeshHeader header;
-  std::memcpy(&header, result.data->tile.data(), sizeof header);
-  Log::Info("Navigation mesh {} ({} polygons from {} triangles)", how, header.polyCount, geometry.triangleCount());
+  if (!UseBake(*this, result, how, geometry.triangleCount())) return false;
   if (!readAhead) NavMeshBuilder::RememberSceneBake(directory, SceneManager::activeSceneName(), result.data->hash);
-  SetData(result.data);
   return true;
 }
 
+void NavigationWorld::FinishBake(bool wait) {
+  if (!pendingBake_.valid()) return;
+  if (!wait && pendingBake_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const NavMeshBuildResult result = pendingBake_.get();
+  UseBake(*this, result, result.data && result.data->fromCache ? "loaded from cache" : "baked in the background",
+          pendingTriangles_);
+}
+
 void NavigationWorld::OnSceneUnloaded() {
-  SetData(nullptr);
+  SetData(nullptr);  // a bake still running for the scene that goes is waited for and dropped
   setSinceUnload_ = false;
 }
 
@@ -314,16 +343,22 @@ NavMeshTriangulation NavigationWorld::CalculateTriangulation() const {
 // Agents
 
 namespace {
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed, unsigned char filter) {
+// Tuned to the beach's density: neighbours and walls within eight radii are enough to steer
+// by, and the path ahead is straightened every fourth frame (agents take turns) rather than
+// every frame, which changes little at a soldier's speed.
+constexpr float kQueryRadii = 8.f;
+constexpr unsigned kOptimiseEvery = 4;
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, float maxSpeed, unsigned char filter, bool optimise) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.05f, agent.radius);
   p.height = std::max(0.1f, agent.height);
   p.maxAcceleration = std::max(0.f, agent.acceleration);
   p.maxSpeed = std::max(0.f, maxSpeed);
-  p.collisionQueryRange = p.radius * 12.f;
+  p.collisionQueryRange = p.radius * kQueryRadii;
   p.pathOptimizationRange = p.radius * 30.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (optimise) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   p.obstacleAvoidanceType = 0;
   p.separationWeight = 2.f;
   p.queryFilterType = filter;
@@ -358,7 +393,7 @@ void NavigationWorld::Place(NavMeshAgent& agent, glm::vec3 feet) {
   float nearest[3];
   impl_->query->findNearestPoly(&feet.x, kPlaceExtents, &filter, &ref, nearest);
   if (!ref) return;
-  const dtCrowdAgentParams params = ParamsOf(agent, agent.speed, impl_->FilterSlot(agent.areaMask));
+  const dtCrowdAgentParams params = ParamsOf(agent, agent.speed, impl_->FilterSlot(agent.areaMask), true);
   const int index = impl_->crowd->addAgent(nearest, &params);
   if (index < 0) {
     if (!impl_->warnedFull) Log::Warning("Navigation crowd is full ({} agents)", kMaxAgents);
@@ -506,7 +541,8 @@ void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
     const float room = std::max(0.f, agent.remaining_ - agent.stoppingDistance);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.f * std::max(agent.acceleration, 0.f) * room));
   }
-  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask));
+  const bool optimise = (frame_ + static_cast<unsigned>(agent.crowdIndex_)) % kOptimiseEvery == 0;
+  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
   impl_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
   if (agent.isStopped) Halt(*ag);
 }
@@ -586,7 +622,9 @@ int NavigationWorld::steeredAgentCount() const {
 }
 
 void NavigationWorld::NavigationStep(float deltaTime) {
+  FinishBake(false);
   if (!impl_->crowd || deltaTime <= 0.f) return;
+  ++frame_;
   for (NavMeshAgent* agent : agents_) SyncIn(*agent, deltaTime);
   impl_->crowd->update(deltaTime, nullptr);
   for (NavMeshAgent* agent : agents_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,13 @@ class NavigationWorld : public Subsystem {
 
   void SetData(std::shared_ptr<const NavMeshData> data);
   const std::shared_ptr<const NavMeshData>& data() const { return data_; }
+  // Bakes the scene's geometry (see NavMesh::Bake). During a background load a bake not read
+  // ahead runs on a worker while frames go on; it is made current when done (FinishBake).
   bool Bake(const NavMeshBuildSettings& settings);
+  // Makes a bake from the worker current: when it is done, or (wait) once it is. Queries and
+  // agents' moves wait for it, so none sees the scene without its mesh.
+  void FinishBake(bool wait = true);
+  bool bakePending() const { return pendingBake_.valid(); }
   void Offer(std::shared_ptr<NavMeshData> data) { offered_ = std::move(data); }
 
   bool SamplePosition(glm::vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
@@ -48,7 +55,10 @@ class NavigationWorld : public Subsystem {
   std::shared_ptr<const NavMeshData> data_;
   std::shared_ptr<NavMeshData> offered_;
   bool setSinceUnload_ = false;
+  std::future<NavMeshBuildResult> pendingBake_;
+  int pendingTriangles_ = 0;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
+  unsigned frame_ = 0;                 // navigation steps taken; spreads work over agents
 
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);

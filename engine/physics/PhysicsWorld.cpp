@@ -20,6 +20,10 @@ namespace {
 constexpr float kTouchDistance = 0.005f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
+// Room around a moved object's broadphase box: 5 % of its size within these bounds (a running
+// soldier leaves it every fourth step).
+constexpr float kMinRoom = 0.5f;
+constexpr float kMaxRoom = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
@@ -34,8 +38,8 @@ PhysicsWorld::Impl* ImplOf(const btCollisionObject* object) {
   return nullptr;
 }
 
-// Layer rules are checked on every step here rather than once in the broadphase, so a changed
-// layer or collision matrix takes effect at once.
+// The broadphase already drops pairs that may not touch; a pair made before a change of layer,
+// matrix or body kind is dropped here on the next step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -51,8 +55,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-// Colliders of one body never meet each other.
-struct SameBodyFilter : btOverlapFilterCallback {
+// Pairs that can neither push nor be reported (same body, two kinematic bodies, layers kept
+// apart) never enter the pair cache: a soldier's wide sight sphere overlaps most of the beach,
+// and each such pair would cost a lookup on every move and a dispatch on every step. Whatever
+// changes the answer refreshes the object's proxy (RefreshPairs).
+struct TouchFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
@@ -60,6 +67,8 @@ struct SameBodyFilter : btOverlapFilterCallback {
     }
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const PhysicsWorld::Impl* impl = ImplOf(a);
+    if (impl) return impl->ObjectsMayTouch(a, b);
     const BodyRecord* ba = PhysicsWorld::Impl::BodyOfObject(a);
     return !ba || ba != PhysicsWorld::Impl::BodyOfObject(b);
   }
@@ -109,6 +118,41 @@ void CallBehaviours(GameObject& go, const Live& live, const Fn& fn) {
   }
 }
 
+// Bullet hands every active object's box to the broadphase each step, and the broadphase then
+// collides a still one against the whole tree again every other step. Only dynamic bodies move
+// inside the step; everything else has its box updated where the world moves it (Sync).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+  }
+  // Bullet works out every kinematic body's speed from its last two poses; one that stood still
+  // (most soldiers in cover) simply has none.
+  void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == btScalar(0)) return;
+    const btVector3 none(0.f, 0.f, 0.f);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      const btTransform& now = body->getWorldTransform();
+      const btTransform& before = body->getInterpolationWorldTransform();
+      if (now.getOrigin() == before.getOrigin() && now.getBasis()[0] == before.getBasis()[0] &&
+          now.getBasis()[1] == before.getBasis()[1] && now.getBasis()[2] == before.getBasis()[2]) {
+        body->setLinearVelocity(none);
+        body->setAngularVelocity(none);
+        body->setInterpolationLinearVelocity(none);
+        body->setInterpolationAngularVelocity(none);
+      } else {
+        body->saveKinematicState(timeStep);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,11 +164,10 @@ PhysicsWorld::Impl::Impl() {
   dispatcher->setNearCallback(&NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                    configuration.get());
+  world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   world->setGravity(ToBt(gravity));
   world->setForceUpdateAllAabbs(false);
-  filter = std::make_unique<SameBodyFilter>();
+  filter = std::make_unique<TouchFilter>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   collides.fill(~0u);
   gCompoundChildShapePairCallback = &ChildShapesMayTouch;
@@ -348,6 +391,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.center = c.center;
   r.parent = c.transform().parent();
   r.root = RootOf(c.transform());
+  r.treeStamp = c.transform().changeStamp();
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -465,8 +509,33 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   }
 }
 
+void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (proxy->m_aabbMin.x() <= lo.x() && proxy->m_aabbMin.y() <= lo.y() && proxy->m_aabbMin.z() <= lo.z() &&
+      proxy->m_aabbMax.x() >= hi.x() && proxy->m_aabbMax.y() >= hi.y() && proxy->m_aabbMax.z() >= hi.z()) {
+    return;
+  }
+  // Each new box costs a search of the tree for pairs (a wide sight sphere meets half the
+  // beach), so a moving object gets some room to move before the next one.
+  const btVector3 size = hi - lo;
+  const float room = std::clamp(0.05f * std::max({size.x(), size.y(), size.z()}), kMinRoom, kMaxRoom);
+  const btVector3 pad(room, room, room);
+  broadphase->setAabb(proxy, lo - pad, hi + pad, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::RefreshPairs(btCollisionObject& object) {
+  if (object.getBroadphaseHandle()) world->refreshBroadphaseProxy(&object);
+}
+
 namespace {
 void UpdateLayerBits(BodyRecord& b) {
+  const unsigned layerBits = b.layerBits, collideBits = b.collideBits;
   b.layerBits = 0;
   b.collideBits = 0;
   for (const ColliderRecord* r : b.colliders) {
@@ -474,6 +543,8 @@ void UpdateLayerBits(BodyRecord& b) {
     b.layerBits |= 1u << r->layer;
     b.collideBits |= b.impl->collides[static_cast<size_t>(r->layer)];
   }
+  // Pairs the broadphase turned away under the old layers may be wanted now.
+  if (b.inWorld && (layerBits != b.layerBits || collideBits != b.collideBits)) b.impl->RefreshPairs(*b.body);
 }
 }  // namespace
 
@@ -498,7 +569,13 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
   if (b.kinematic) {
     // Bullet derives the kinematic velocity from the move; one that stands still keeps its pose.
     const uint64_t stamp = rb.transform().changeStamp();
-    if (stamp != b.poseStamp || b.sweeping) body.setWorldTransform(ObjectPose(rb.transform()));
+    if (stamp != b.poseStamp || b.sweeping) {
+      const btTransform pose = ObjectPose(rb.transform());
+      if (!Near(pose, body.getWorldTransform(), 0.f)) {
+        body.setWorldTransform(pose);
+        impl_->MoveBox(body);
+      }
+    }
     b.poseStamp = stamp;
   } else {
     if (!b.written || Differs(rb.transform().position(), b.writtenPosition) ||
@@ -521,14 +598,20 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
-  const Transform* parent = c.transform().parent();
-  const Transform* root = RootOf(c.transform());
-  if (parent != r.parent || root != r.root) {
-    r.parent = parent;
-    r.root = root;
-    if (FindBody(c) != r.body) {
-      Rebuild(r);
-      return;
+  const Transform& transform = c.transform();
+  // A new parent anywhere above it changes the stamp, so the walk up is needed only then.
+  const uint64_t stamp = transform.changeStamp();
+  if (stamp != r.treeStamp) {
+    r.treeStamp = stamp;
+    const Transform* parent = transform.parent();
+    const Transform* root = RootOf(transform);
+    if (parent != r.parent || root != r.root) {
+      r.parent = parent;
+      r.root = root;
+      if (FindBody(c) != r.body) {
+        Rebuild(r);
+        return;
+      }
     }
   }
   if (c.isTrigger != r.trigger || !(c.Shape() == r.shape)) {
@@ -539,15 +622,16 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   if (layer != r.layer) {
     r.layer = layer;
     if (r.body) UpdateLayerBits(*r.body);
+    if (r.object) impl_->RefreshPairs(*r.object);
   }
   if (!r.btShape) return;
   if (r.child()) {
     // Its pose in the body changes only when something between it and the body moves (a
     // change of the body's scale changes the shape too, which rebuilt it above).
     const Transform& bodyTransform = r.body->rb->transform();
-    const uint64_t stamp = c.transform().changeStampBelow(&bodyTransform);
-    if (stamp == r.poseStamp && c.center == r.poseCenter) return;
-    r.poseStamp = stamp;
+    const uint64_t below = transform.changeStampBelow(&bodyTransform);
+    if (below == r.poseStamp && c.center == r.poseCenter) return;
+    r.poseStamp = below;
     r.poseCenter = c.center;
     const btTransform local = ObjectPose(bodyTransform).inverseTimes(ColliderPose(c));
     if (!Near(local, r.pose, 1e-5f)) {
@@ -559,7 +643,6 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     return;
   }
   // Most colliders stand still: skip the world pose when nothing above them has moved.
-  const uint64_t stamp = c.transform().changeStamp();
   if (stamp == r.poseStamp && c.center == r.poseCenter) return;
   r.poseStamp = stamp;
   r.poseCenter = c.center;
@@ -568,7 +651,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     r.pose = pose;
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    if (!r.body) impl_->world->updateSingleAabb(r.object.get());
+    impl_->MoveBox(*r.object);
   }
 }
 
@@ -602,9 +685,7 @@ void PhysicsWorld::WriteBack() {
     // next step.
     impl_->world->updateSingleAabb(&body);
     for (ColliderRecord* r : b->colliders) {
-      if (!r->object) continue;
-      SyncCollider(*r);
-      if (r->object) impl_->world->updateSingleAabb(r->object.get());
+      if (r->object) SyncCollider(*r);
     }
   }
 }
@@ -787,9 +868,14 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     unsigned& bits = impl_->collides[static_cast<size_t>(a)];
     bits = ignore ? bits & ~(1u << b) : bits | (1u << b);
   };
+  const auto before = impl_->collides;
   set(layer1, layer2);
   set(layer2, layer1);
+  if (impl_->collides == before) return;
   for (auto& b : impl_->bodies) UpdateLayerBits(*b);
+  for (auto& r : impl_->colliders) {
+    if (r->object) impl_->RefreshPairs(*r->object);
+  }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {

@@ -44,6 +44,7 @@ struct ColliderRecord {
   glm::vec3 center{0.f};
   const Transform* parent = nullptr;  // hierarchy when the body was resolved
   const Transform* root = nullptr;
+  uint64_t treeStamp = 0;  // the transform's change stamp when parent and root were taken
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
   glm::vec3 poseCenter{0.f};
@@ -126,6 +127,10 @@ struct PhysicsWorld::Impl {
   bool HasContact(uint64_t a, uint64_t b) const;
   // Whether Bullet should make contacts between two of its objects at all.
   bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+  // Hands a moved object's box to the broadphase when it has left the last one given.
+  void MoveBox(btCollisionObject& object);
+  // Drops the object's pairs and looks for them again under the current rules.
+  void RefreshPairs(btCollisionObject& object);
 };
 
 // World pose of a collider's shape: its transform moved to its centre.

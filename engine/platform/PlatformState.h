@@ -18,6 +18,7 @@ class PlatformState : public Subsystem {
   int targetFrameRate = -1;  // -1: the platform's default
   bool quitRequested = false;
   bool launchOpener = false;  // headless runs only record the addresses
+  bool shown = true;          // false when no one sees the frames (a headless run)
   std::vector<std::string> openedURLs;
 };
 

@@ -22,4 +22,7 @@ void Screen::SetResolution(int width, int height) {
   State().screenHeight = height;
 }
 
+bool Screen::shown() { return State().shown; }
+void Screen::SetShown(bool shown) { State().shown = shown; }
+
 }  // namespace engine

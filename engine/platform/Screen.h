@@ -13,6 +13,10 @@ class Screen {
   static glm::vec2 size();
   // Set by the window backend; sizes below one pixel are refused.
   static void SetResolution(int width, int height);
+  // Whether anything shows the frames. A headless run clears it: what exists only to be seen
+  // (poses of figures, bars over heads) may then be left alone.
+  static bool shown();
+  static void SetShown(bool shown);
 };
 
 }  // namespace engine

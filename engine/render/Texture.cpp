@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 
+std::atomic<bool> g_paintOnDemand{false};
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 float Hash(int x, int y, uint32_t seed) {
@@ -43,7 +45,30 @@ Texture::Texture(int width, int height, glm::vec4 fill)
   for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = c[i % 4];
 }
 
+void Texture::Realize() const {
+  // Once, and safely from a loader's thread as well as the renderer's.
+  std::call_once(painted_, [this] {
+    if (!painter_) return;
+    const auto painter = std::move(painter_);
+    painter_ = nullptr;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(width_),
+                           1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height_));
+        const glm::vec4 color = painter(uv);
+        uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+        p[0] = ToByte(color.r);
+        p[1] = ToByte(color.g);
+        p[2] = ToByte(color.b);
+        p[3] = ToByte(color.a);
+      }
+    }
+  });
+}
+
 glm::vec4 Texture::GetPixel(int x, int y) const {
+  Realize();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
@@ -52,6 +77,7 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, glm::vec4 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Realize();
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
@@ -61,16 +87,22 @@ void Texture::SetPixel(int x, int y, glm::vec4 color) {
 
 std::shared_ptr<Texture> Texture::Generate(int width, int height,
                                            const std::function<glm::vec4(glm::vec2)>& color) {
-  auto texture = std::make_shared<Texture>(width, height);
-  for (int y = 0; y < texture->height(); ++y) {
-    for (int x = 0; x < texture->width(); ++x) {
-      const glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(texture->width()),
-                         1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(texture->height()));
-      texture->SetPixel(x, y, color(uv));
-    }
-  }
+  auto texture = GenerateOnDemand(width, height, color);
+  texture->Realize();
   return texture;
 }
+
+std::shared_ptr<Texture> Texture::GenerateOnDemand(int width, int height, std::function<glm::vec4(glm::vec2)> color) {
+  auto texture = std::make_shared<Texture>(width, height);
+  if (!color) return texture;
+  texture->pixels_.clear();
+  texture->pixels_.shrink_to_fit();
+  texture->painter_ = std::move(color);
+  if (!g_paintOnDemand) texture->Realize();
+  return texture;
+}
+
+void Texture::SetPaintOnDemand(bool onDemand) { g_paintOnDemand = onDemand; }
 
 float Texture::TileableNoise(glm::vec2 uv, int cells, int octaves, uint32_t seed) {
   cells = std::max(cells, 1);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,22 @@
 namespace engine {
 
 // An RGBA8 picture kept in memory; the renderer uploads it on first use and again after
-// MarkChanged. Rows run from the top of the picture down.
+// MarkChanged. Rows run from the top of the picture down. A picture made on demand is painted
+// the first time its pixels are asked for.
 class Texture {
  public:
   Texture(int width, int height, glm::vec4 fill = glm::vec4(1.f));
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& pixels() { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    Realize();
+    return pixels_;
+  }
+  std::vector<uint8_t>& pixels() {
+    Realize();
+    return pixels_;
+  }
   uint64_t version() const { return version_; }
   void MarkChanged() { ++version_; }
 
@@ -34,6 +43,11 @@ class Texture {
   // A picture made by a function of the pixel's centre in 0..1 (u right, v up).
   static std::shared_ptr<Texture> Generate(int width, int height,
                                            const std::function<glm::vec4(glm::vec2 uv)>& color);
+  // The same picture; with SetPaintOnDemand(true) (a run that draws nothing) it is painted
+  // only when something first reads its pixels. The function may be kept until then, so it
+  // must own whatever it reads (capture by value).
+  static std::shared_ptr<Texture> GenerateOnDemand(int width, int height, std::function<glm::vec4(glm::vec2 uv)> color);
+  static void SetPaintOnDemand(bool onDemand);
   // Tileable value noise in [0, 1] with the given number of cells across and octaves.
   static float TileableNoise(glm::vec2 uv, int cells, int octaves, uint32_t seed);
   // From a PNG (or JPEG/BMP/TGA) file; null with a log line when unreadable.
@@ -42,8 +56,12 @@ class Texture {
  private:
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  void Realize() const;
+
+  mutable std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  mutable std::function<glm::vec4(glm::vec2)> painter_;  // until the picture is painted
+  mutable std::once_flag painted_;
 };
 
 }  // namespace engine

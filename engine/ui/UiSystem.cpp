@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -151,6 +152,8 @@ void UiSystem::SampleInput() {
 }
 
 void UiSystem::CameraStep(float) {
+  // This pass is for the picture; unseen, the layout before the next frame's pointers will do.
+  if (!Screen::shown()) return;
   RebuildLayouts();
   RefreshTints();
 }

@@ -26,6 +26,7 @@
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/audio/SoundManager.h"
 #include "game/battle/GM.h"
+#include "game/enemies/BoatMover.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PlaneEnemy.h"
 #include "game/enemies/TankEnemy.h"
@@ -403,9 +404,33 @@ void Weapon::ShootRaycast() {
   if (engine::Physics::SphereCast(origin, sphereCastRadius, direction, hit, range, hitLayers)) {
     HandleHit(hit);
     end = hit.point;
+  } else if (std::isfinite(sea.shoreline) && direction.y < 0.f) {
+    // Nothing in the way: the shot falls into the sea where its line meets the surface.
+    const float distance = (sea.level - origin.y) / direction.y;
+    const glm::vec3 landing = origin + direction * distance;
+    if (distance > 0.f && distance <= range && landing.z >= sea.shoreline) {
+      end = landing;
+      if (makeHitEffects) CreateHitEffects(landing, {0.f, 1.f, 0.f}, HitSurface::Water);
+    }
   }
   const glm::vec3 from = muzzleEffectsPosition ? muzzleEffectsPosition->position() : origin;
   onShot.Invoke(from, end);
+}
+
+HitSurface SurfaceOf(const engine::RaycastHit& hit, const SeaSurface& sea) {
+  if (!hit.collider) return HitSurface::Stone;
+  const engine::GameObject& root = hit.collider->transform().root()->gameObject();
+  if (root.GetComponent<TankEnemy>() || root.GetComponent<PlaneEnemy>() || root.GetComponent<BoatMover>()) {
+    return HitSurface::Metal;
+  }
+  if (root.GetComponent<Enemy>() || hit.collider->CompareTag("HeadHit") || hit.collider->CompareTag("BodyHit") ||
+      root.CompareTag("Player") || root.CompareTag("NPCPlayer")) {
+    return HitSurface::Flesh;
+  }
+  if (hit.collider->CompareTag("water")) return HitSurface::Water;
+  if (hit.collider->CompareTag("Ground")) return hit.point.z >= sea.shoreline ? HitSurface::Water : HitSurface::Sand;
+  if (hit.collider->CompareTag("Sandbags")) return HitSurface::Sandbag;
+  return HitSurface::Stone;
 }
 
 void Weapon::HandleHit(const engine::RaycastHit& hit) {
@@ -424,7 +449,7 @@ void Weapon::HandleHit(const engine::RaycastHit& hit) {
     struck = false;
   }
   if (struck && GameManager && playerInput) GameManager->ShowHitMarker();  // the marker is the player's
-  if (makeHitEffects) CreateHitEffects(hit.point, hit.normal);
+  if (makeHitEffects) CreateHitEffects(hit.point, hit.normal, SurfaceOf(hit, sea));
 }
 
 void Weapon::LaunchProjectiles() {
@@ -457,7 +482,11 @@ void Weapon::CreateMuzzleEffects() {
   }
 }
 
-void Weapon::CreateHitEffects(glm::vec3 position, glm::vec3 normal) {
+void Weapon::CreateHitEffects(glm::vec3 position, glm::vec3 normal, HitSurface surface) {
+  if (surfaceHitEffect) {
+    surfaceHitEffect(surface, position, normal);
+    return;
+  }
   const glm::quat facing = glm::length(normal) > 0.f ? engine::math::LookRotation(glm::normalize(normal))
                                                      : glm::quat(1.f, 0.f, 0.f, 0.f);
   for (const engine::Template* effect : hitEffects) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,24 @@ enum class WeaponType : int32_t { Projectile = 0, Raycast = 1, Beam = 2 };
 enum class Auto : int32_t { Full = 0, Semi = 1 };
 
 enum class BulletHoleSystem : int32_t { Tag = 0, Material = 1, Physic_Material = 2 };
+
+// What a shot landed on, so that it throws up the right thing: sand, water, blood, chips of
+// stone or sandbag, sparks off a machine.
+enum class HitSurface { Sand, Water, Flesh, Stone, Sandbag, Metal };
+
+// Where the sea is, for the shots that land in it: ground past `shoreline` (along +Z) lies under
+// the water, and a shot that meets nothing falls in where its line crosses `level`. Off while
+// the shoreline is infinite.
+struct SeaSurface {
+  float level = 0.f;
+  float shoreline = std::numeric_limits<float>::infinity();
+};
+
+// The surface of a collider a shot met: soldiers (their body or hit zones, attackers and
+// defenders) are flesh, tanks, aeroplanes and boats metal; otherwise its tag decides ("water",
+// "Ground" is sand, "Sandbags", "StoneWall"), and anything else is stone (the concrete of
+// bunkers and blocks).
+HitSurface SurfaceOf(const engine::RaycastHit& hit, const SeaSurface& sea = {});
 
 struct SmartBulletHoleGroup {
   std::string tag = "Everything";
@@ -136,6 +155,10 @@ class Weapon : public engine::Behaviour {
   engine::Ref<engine::Transform> muzzleEffectsPosition;
   bool makeHitEffects = true;
   std::vector<const engine::Template*> hitEffects{nullptr};
+  // The effect of a shot by what it landed on (point, surface normal); when set it takes the
+  // place of the hitEffects templates.
+  std::function<void(HitSurface, glm::vec3, glm::vec3)> surfaceHitEffect;
+  SeaSurface sea;
   bool makeBulletHoles = true;
   BulletHoleSystem bhSystem = BulletHoleSystem::Tag;
   std::vector<SmartBulletHoleGroup> bulletHoleGroups;
@@ -226,7 +249,7 @@ class Weapon : public engine::Behaviour {
   void ManageMachinegunOverheat();
   void ManageSpecialFeatures();
   void CreateMuzzleEffects();
-  void CreateHitEffects(glm::vec3 position, glm::vec3 normal);
+  void CreateHitEffects(glm::vec3 position, glm::vec3 normal, HitSurface surface = HitSurface::Stone);
   void SpitShell();
   // Draws the five bars of the crosshair this frame when it is shown.
   void DrawCrosshair() const;

@@ -24,6 +24,18 @@ void SceneLoader::Load(int sceneindex) {
   engine::SceneManager::LoadSceneAsync(sceneindex);
 }
 
+void SceneLoader::Start() {
+  if (inBackground && coverFrames > 0 && loadingPanel && !loading_) StartRoutine(CoverFirstFrames());
+}
+
+engine::Routine SceneLoader::CoverFirstFrames() {
+  loadingPanel->SetActive(true);
+  ShowProgress(1.f);
+  for (int i = 0; i < coverFrames; ++i) co_await engine::NextFrame();
+  // A load asked for meanwhile keeps the panel for itself.
+  if (!loading_ && loadingPanel) loadingPanel->SetActive(false);
+}
+
 void SceneLoader::LoadScene(int sceneindex) {
   if (loading_) {
     engine::Log::Warning("SceneLoader: scene {} asked for while another loads; ignored", sceneindex);

@@ -27,10 +27,14 @@ class SceneLoader : public engine::Behaviour {
   // Off, the scene is replaced at the end of this frame: a load on a known frame, for
   // headless runs and tests that must repeat.
   bool inBackground = true;
+  // Frames the panel stays up over the scene this loader came with (background loads only):
+  // the renderer readies that scene's first picture under it, out of sight.
+  int coverFrames = 0;
 
   // The load in flight, once it has begun.
   std::shared_ptr<engine::AsyncOperation> operation;
 
+  void Start() override;
   void LoadScene(int sceneindex);
   engine::Routine LoadSceneAsync(int sceneindex);
 
@@ -40,6 +44,7 @@ class SceneLoader : public engine::Behaviour {
 
  private:
   void ShowProgress(float progress) const;
+  engine::Routine CoverFirstFrames();
   bool loading_ = false;
 };
 

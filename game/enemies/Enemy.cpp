@@ -18,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Slider.h"
 #include "game/arsenal/GunLerpRotation.h"
 #include "game/battle/GM.h"
@@ -285,6 +286,12 @@ void Enemy::TurnTowards(glm::vec3 point) {
   const float share = std::clamp(TURN_RATE * engine::Time::deltaTime(), 0.f, 1.f);
   const glm::quat current = self.rotation();
   if (std::abs(current.x) < 1e-6f && std::abs(current.z) < 1e-6f) {
+    // Already facing it (within a millionth of a radian), as a soldier at its post mostly is:
+    // nothing to turn.
+    const float sine = 2.f * current.y * current.w;
+    const float cosine = current.w * current.w - current.y * current.y;
+    const float along = sine * look.x + cosine * look.z;
+    if (along > 0.f && std::abs(sine * look.z - cosine * look.x) <= 1e-6f * along) return;
     // Upright, as a soldier stands: the spherical blend of two turns about the vertical is the
     // blend of their headings along the shorter way round, at a fraction of the cost.
     const float from = 2.f * std::atan2(current.y, current.w);
@@ -379,6 +386,8 @@ glm::vec3 Enemy::Muzzle() const { return pointhit ? pointhit->position() : trans
 // Health bar, damage, contacts
 
 void Enemy::PlaceHealthBar() {
+  // The bar is only ever looked at; with nothing showing the frames it stays where it is.
+  if (!engine::Screen::shown()) return;
   if (!healthBarRoot || !healthBarCanvas || !Player) return;
   engine::Transform& anchor = healthBarRoot->transform();
   anchor.SetPosition(transform().position() + glm::vec3(0.f, capsuleTopOffset, 0.f));

@@ -30,9 +30,15 @@ void FPSDisplayManager::Start() { TryFindToggle(); }
 
 void FPSDisplayManager::TryFindToggle() {
   searchedVersion_ = engine::Engine::Current().hierarchyVersion();
-  engine::GameObject* found = engine::GameObject::Find(TOGGLE_NAME);
-  if (!found) return;
-  auto* toggle = found->GetComponent<engine::ui::Toggle>();
+  // Among the toggles rather than every object: a battle changes its objects nearly every
+  // frame, and a scene has only a handful of toggles.
+  engine::ui::Toggle* toggle = nullptr;
+  for (engine::ui::Toggle* candidate : FindObjectsOfType<engine::ui::Toggle>()) {
+    if (candidate->gameObject().name == TOGGLE_NAME) {
+      toggle = candidate;
+      break;
+    }
+  }
   if (!toggle) return;
   fpsToggle = toggle;
   toggle->SetIsOnWithoutNotify(showFPS);

@@ -72,7 +72,17 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {{'X', 1, 5}, {'Y', 6, 10}, {'Z', 11, 20}, {'G', 50, 100}};
 
 std::optional<engine::Clock::TimePoint> LastUpdateTime() {
-  return engine::Clock::ParseIso8601(engine::Prefs::Current().GetString(MissionManager::LAST_MISSION_UPDATE_KEY));
+  // Asked every frame; the text changes once a day, so its reading is kept beside it.
+  static std::string readText;
+  static std::optional<engine::Clock::TimePoint> read;
+  static bool readOnce = false;
+  std::string text = engine::Prefs::Current().GetString(MissionManager::LAST_MISSION_UPDATE_KEY);
+  if (!readOnce || text != readText) {
+    read = engine::Clock::ParseIso8601(text);
+    readText = std::move(text);
+    readOnce = true;
+  }
+  return read;
 }
 
 // Whole seconds on both sides: the stored time keeps no fraction, so the present must not either.

@@ -13,7 +13,10 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GM.h"
+#include "engine/core/SceneManager.h"
+#include "engine/navigation/NavMesh.h"
 #include "game/battle/GameFlowManager.h"
+#include "game/battle/SceneLoader.h"
 #include "game/battle/WaveManager.h"
 #include "game/battle/WeaponSelectionManager.h"
 
@@ -105,6 +108,36 @@ TEST_F(BattleStartSceneTest, EscapeSkipsTheOpeningWithoutPausingTheBattle) {
   EXPECT_EQ(flow->phase(), game::GameFlowManager::Phase::Playing);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_FALSE(gm->PanelPouse->activeSelf());
+}
+
+// As a window loads it: behind the menu's panel, the preparation off the main thread, then the
+// battle under its own panel for a frame. Everything the preparation made ahead is in place.
+TEST(BattleBackgroundLoadTest, TheBattleComesCompleteAndShowsAfterOneFrameUnderItsPanel) {
+  engine::testing::TestWorld world;
+  content::BattleStart().showLoadout = true;
+  ASSERT_TRUE(content::StartGame(content::kBattleSceneName, /*inBackground=*/true));
+  auto* menuLoader = engine::Object::FindObjectOfType<game::SceneLoader>();
+  ASSERT_NE(menuLoader, nullptr);
+  world.Frame();  // the load begins
+  ASSERT_TRUE(menuLoader->operation);
+  menuLoader->operation->WaitUntilPrepared();
+  world.Frame();  // activated and built at the end of this frame
+  ASSERT_EQ(engine::SceneManager::activeSceneName(), content::kBattleSceneName);
+
+  world.Frame();
+  GameObject* panel = GameObject::Find("LoadingCanvas/LoadingPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeSelf());  // the first frame lies under it
+  world.Frame();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_NE(engine::Object::FindObjectOfType<game::WeaponSelectionManager>(), nullptr);  // the loadout shows
+
+  auto* waves = engine::Object::FindObjectOfType<game::WaveManager>(true);
+  ASSERT_NE(waves, nullptr);
+  ASSERT_FALSE(waves->enemyTypes.empty());
+  for (const game::EnemySpawnInfo& kind : waves->enemyTypes) EXPECT_NE(kind.enemyTemplate, nullptr) << kind.enemyName;
+  EXPECT_NE(engine::NavMesh::data(), nullptr);  // baked on a worker, or read ahead
+  content::BattleStart() = {};
 }
 
 }  // namespace

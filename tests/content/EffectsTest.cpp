@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/kit/Effects.h"
+#include "content/kit/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestWorld.h"
@@ -32,6 +33,8 @@ TEST(EffectsTest, OneShotsPlayAtOnceAndRemoveThemselves) {
       {"ExplosionEffect", []() -> GameObject& { return fx::Explosion({0, 0, 9}, 2.f); }, fx::ExplosionLife(2.f)},
       {"SplashEffect", []() -> GameObject& { return fx::Splash({0, 0, 90}); }, 1.6f},
       {"DustEffect", []() -> GameObject& { return fx::Dust({3, 0, 9}); }, 2.2f},
+      {"ChipsEffect", []() -> GameObject& { return fx::Chips({0, 1, 3}, {0, 0, -1}, content::kit::palette::kStone); }, 0.9f},
+      {"SparksEffect", []() -> GameObject& { return fx::Sparks({0, 1, 30}, {0, 0, -1}); }, 0.4f},
   };
   for (const Case& c : cases) {
     engine::testing::TestWorld world;

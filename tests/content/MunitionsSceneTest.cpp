@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "content/PlayerControls.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "content/autoplay/MunitionsStage.h"
 #include "content/models/Munitions.h"
 #include "content/templates/MachineTemplates.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +30,8 @@
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/BoatMover.h"
+#include "game/enemies/PlaneEnemy.h"
 #include "game/enemies/TankEnemy.h"
 #include "game/profile/PlayerDataManager.h"
 
@@ -219,6 +223,48 @@ TEST_F(MunitionsSceneTest, TheGasCloudOutlivesItsGrenadeAndWearsDownThoseInside)
   engine::GameObject* cloud = engine::GameObject::Find("GasCloud");
   ASSERT_NE(cloud, nullptr) << "the cloud stays";
   EXPECT_EQ(cloud->tag, "Gas");
+}
+
+}  // namespace
+
+namespace {
+
+// The machine stages: the wave gets a machine of the kind (its own, or one sent in by its spawn
+// points), and the player's view follows it down the sights.
+TEST(MachineStageTest, TheViewFollowsAMachineOfTheKindSentIntoTheWave) {
+  struct Case {
+    const char* stage;
+    int wave;
+    std::function<engine::GameObject*()> find;
+  };
+  auto first = []<typename T>(T*) -> engine::GameObject* {
+    auto all = Object::FindObjectsOfType<T>();
+    return all.empty() ? nullptr : &all.front()->gameObject();
+  };
+  const Case cases[] = {
+      {"tank", 5, [=] { return first(static_cast<game::TankEnemy*>(nullptr)); }},
+      {"plane", 8, [=] { return first(static_cast<game::PlaneEnemy*>(nullptr)); }},
+      {"boat", 4, [=] { return first(static_cast<game::BoatMover*>(nullptr)); }},
+  };
+  for (const Case& c : cases) {
+    engine::testing::TestWorld world{11};
+    world.Prefs().SetInt("LastWave", c.wave);
+    ASSERT_TRUE(content::StartGame(content::kBattleSceneName));
+    world.Frame();
+    for (auto* ally : Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+    content::MunitionsStage::Create(c.stage);
+    world.Advance(5.f);
+    engine::GameObject* machine = c.find();
+    ASSERT_NE(machine, nullptr) << c.stage;
+    auto* keys = Object::FindObjectOfType<content::PlayerControls>();
+    ASSERT_NE(keys, nullptr);
+    const glm::vec3 to = glm::normalize(machine->transform().position() - keys->eye->position());
+    const glm::vec3 ahead = keys->eye->forward();
+    // Aimed at a point on the machine a little above its origin: within a few degrees.
+    EXPECT_GT(glm::dot(to, ahead), std::cos(glm::radians(6.f))) << c.stage << " is in the middle of the view";
+    EXPECT_TRUE(engine::Input::GetKey(KeyCode::Mouse1)) << c.stage << ": down the sights";
+    engine::Input::system().SetKey(KeyCode::Mouse1, false);
+  }
 }
 
 }  // namespace

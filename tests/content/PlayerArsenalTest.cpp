@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "content/PlayerControls.h"
@@ -16,6 +18,8 @@
 #include "game/arsenal/Weapon.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "game/enemies/AllyGunner.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PlaneEnemy.h"
 #include "game/enemies/TankEnemy.h"
@@ -208,3 +212,25 @@ TEST_F(PlayerArsenalTest, AutoplayUsesAMedicalKitAndLeavesAFallenPosition) {
 }
 
 }  // namespace
+
+// A soldier held out on the right flank stands beyond the machine gun's arc: the bot, finding no
+// one in sight while the wave goes on, tries another position and shoots him from there.
+TEST_F(PlayerArsenalTest, AutoplayLooksFromAnotherPositionForASoldierBeyondItsArc) {
+  Open();
+  for (game::AllyGunner* ally : engine::Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+  content::AutoPlayer::Create();
+  bool leftTheMachineGun = false, shot = false;
+  std::map<const game::Enemy*, float> firstHealth;
+  for (float t = 0.f; t < 60.f && !shot; t += 1.f / 30.f) {
+    for (game::Enemy* soldier : engine::Object::FindObjectsOfType<game::Enemy>()) {
+      const float first = firstHealth.emplace(soldier, soldier->health).first->second;
+      shot = shot || soldier->health < first;
+      if (soldier->isDead) continue;
+      if (auto* agent = soldier->GetComponent<engine::NavMeshAgent>()) agent->Warp({38.f, 0.f, 36.f});
+    }
+    world.Frame(1.f / 30.f);
+    leftTheMachineGun = leftTheMachineGun || (t > 5.f && gm->GetIndexStrongleHold != 1);
+  }
+  EXPECT_TRUE(leftTheMachineGun);
+  EXPECT_TRUE(shot) << "the soldier on the flank was fired on";
+}

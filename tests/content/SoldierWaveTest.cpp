@@ -7,6 +7,7 @@
 #include "content/BattleScene.h"
 #include "content/GameStart.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
@@ -120,9 +121,11 @@ TEST_F(SoldierWaveTest, LeftAloneTheSoldiersBringDownEveryStrongholdForADefeat) 
 
 namespace {
 
-// Per frame: every soldier's position bits and state, and the strongholds' health.
-std::vector<uint64_t> WaveTrace(uint32_t seed, int frames) {
+// Per frame: every soldier's position and heading bits and state, and the strongholds' health.
+// Unshown, nothing draws the battle (a headless run).
+std::vector<uint64_t> WaveTrace(uint32_t seed, int frames, bool shown = true) {
   engine::testing::TestWorld world{seed};
+  engine::Screen::SetShown(shown);
   content::StartGame(content::kBattleSceneName);
   std::vector<uint64_t> trace;
   for (int frame = 0; frame < frames; ++frame) {
@@ -131,7 +134,8 @@ std::vector<uint64_t> WaveTrace(uint32_t seed, int frames) {
     auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     for (Enemy* soldier : engine::Object::FindObjectsOfType<Enemy>()) {
       const glm::vec3 p = soldier->transform().position();
-      for (float c : {p.x, p.y, p.z}) mix(std::bit_cast<uint32_t>(c));
+      const glm::quat q = soldier->transform().rotation();
+      for (float c : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(std::bit_cast<uint32_t>(c));
       mix(static_cast<uint64_t>(soldier->state));
     }
     for (const auto& position : engine::Object::FindObjectOfType<game::GM>()->stronghold) mix(position.Health);
@@ -146,6 +150,14 @@ TEST(SoldierWaveReplayTest, TheSameSeedGivesTheSameWaveFrameForFrame) {
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
   EXPECT_NE(first, WaveTrace(12, 40 * 60)) << "the trace does not see the seed";
+}
+
+// Poses and health bars are skipped when unseen; what the soldiers do must not change.
+TEST(SoldierWaveReplayTest, AnUnseenWavePlaysFrameForFrameAsASeenOne) {
+  const auto seen = WaveTrace(11, 40 * 60, true);
+  const auto unseen = WaveTrace(11, 40 * 60, false);
+  ASSERT_EQ(seen.size(), unseen.size());
+  for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], unseen[i]) << "frame " << i;
 }
 
 }  // namespace

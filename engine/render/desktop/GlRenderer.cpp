@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -498,6 +499,26 @@ void GlRenderer::Render() {
   lastSize_ = size;
   quality_ = QualitySettings::GetQualityLevel();
   view_ = FindView(static_cast<float>(size.x) / static_cast<float>(size.y));
+  // A panel over the whole screen (a loading panel) hides the world and the interface under it.
+  const std::vector<ui::UiSystem::DrawItem> screenItems = UiRenderer::ScreenItems();
+  const std::optional<size_t> cover = UiRenderer::Cover(screenItems, size);
+  const bool warm = std::exchange(warmPending_, false);
+  if (!cover) {
+    DrawScene(size, screenItems, 0);
+    return;
+  }
+  if (warm) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    DrawScene(size, screenItems, 0);
+    glDisable(GL_SCISSOR_TEST);
+    stats_ = {};
+  }
+  stats_.covered = true;
+  DrawInterfaceOnly(size, screenItems, *cover);
+}
+
+void GlRenderer::DrawScene(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& screenItems, size_t first) {
   const Light* light = FindSun();
   shadowsThisFrame_ = quality_ == 2 && light && light->shadows;
 
@@ -536,7 +557,7 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, size.x, size.y);
-  interface_.Draw(size);
+  interface_.Draw(size, screenItems, first);
   DrawOverlay(size);
 
   if (++frame_ % 600 == 0) {
@@ -550,6 +571,16 @@ void GlRenderer::Render() {
       }
     }
   }
+}
+
+void GlRenderer::DrawInterfaceOnly(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& items, size_t first) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  interface_.Draw(size, items, first);
+  DrawOverlay(size);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(glm::ivec2& size) const {

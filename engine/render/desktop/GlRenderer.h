@@ -47,6 +47,7 @@ struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
   int particles = 0;
+  bool covered = false;  // a panel over the whole screen was all that showed
 };
 
 // Our OpenGL ES 3.0 renderer: sky, lit and fogged meshes (with the sun's shadows at the high
@@ -67,6 +68,10 @@ class GlRenderer : public Subsystem {
   int quality() const { return quality_; }
 
   void Present() override;
+  // A new scene's first picture under a panel that covers the screen is drawn into a single
+  // pixel first: its uploads, text and the driver's first use of its draw states fall in that
+  // hidden frame rather than in the first one seen.
+  void OnSceneLoaded() override { warmPending_ = true; }
   // Draws the scene and the overlay of the current frame into the window's back buffer.
   void Render();
   // What was last drawn: RGBA rows from the top.
@@ -108,9 +113,14 @@ class GlRenderer : public Subsystem {
   void DrawLines();
   void DrawParticles();
   void DrawOverlay(glm::ivec2 size);
+  // The interface alone, on a cleared screen (the world is hidden under it).
+  void DrawInterfaceOnly(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& items, size_t first);
+  // The world, then the interface from item `first` on.
+  void DrawScene(glm::ivec2 size, const std::vector<ui::UiSystem::DrawItem>& items, size_t first);
 
   Window& window_;
   bool ok_ = false;
+  bool warmPending_ = false;
   int quality_ = 1;
   // Lit programs by variant: +1 with shadows, +2 with the sun's highlight, +4 with a texture.
   static constexpr int kLitVariants = 8;

@@ -69,11 +69,44 @@ void UiRenderer::DrawItems(const std::vector<ui::UiSystem::DrawItem>& items, flo
   painter_.SetClip(std::nullopt);
 }
 
+std::vector<ui::UiSystem::DrawItem> UiRenderer::ScreenItems() {
+  ui::UiSystem* ui = Engine::Current().FindService<ui::UiSystem>();
+  return ui ? ui->DrawItems() : std::vector<ui::UiSystem::DrawItem>{};
+}
+
+std::optional<size_t> UiRenderer::Cover(const std::vector<ui::UiSystem::DrawItem>& items, glm::ivec2 screenSize) {
+  for (size_t i = items.size(); i-- > 0;) {
+    const ui::UiSystem::DrawItem& item = items[i];
+    const auto* image = dynamic_cast<const ui::Image*>(item.graphic);
+    if (!image || image->sprite || image->type != ui::Image::Type::Simple || item.clip || !image->rectTransform() ||
+        image->drawColor().a < 1.f) {
+      continue;
+    }
+    // Upright and over every pixel: a turned or smaller panel leaves something showing.
+    const auto c = image->rectTransform()->GetWorldCorners();
+    const bool upright = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    const ui::Rect r = image->rectTransform()->screenRect();
+    if (upright && r.min.x <= 0.f && r.min.y <= 0.f && r.max().x >= static_cast<float>(screenSize.x) &&
+        r.max().y >= static_cast<float>(screenSize.y)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 void UiRenderer::Draw(glm::ivec2 screenSize) {
+  const std::vector<ui::UiSystem::DrawItem> items = ScreenItems();
+  Draw(screenSize, items, Cover(items, screenSize).value_or(0));
+}
+
+void UiRenderer::Draw(glm::ivec2 screenSize, const std::vector<ui::UiSystem::DrawItem>& items, size_t first) {
   ui::UiSystem* ui = Engine::Current().FindService<ui::UiSystem>();
   if (!ui) return;
   painter_.Begin(screenSize);
-  DrawItems(ui->DrawItems(), static_cast<float>(screenSize.y));
+  if (first < items.size()) {
+    const std::vector<ui::UiSystem::DrawItem> shown(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
+    DrawItems(shown, static_cast<float>(screenSize.y));
+  }
   for (const ui::OverlayLabel& label : ui->overlay()) {
     TextStyle style;
     style.pixelSize = static_cast<float>(label.fontSize);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,13 @@ class UiRenderer {
   explicit UiRenderer(CanvasPainter& painter) : painter_(painter) {}
 
   void Draw(glm::ivec2 screenSize);
+  // The screen canvases' items, drawn from `first` on (those before lie hidden).
+  void Draw(glm::ivec2 screenSize, const std::vector<ui::UiSystem::DrawItem>& items, size_t first);
+  // The screen canvases' items in drawing order (none without an interface).
+  static std::vector<ui::UiSystem::DrawItem> ScreenItems();
+  // The last item that hides the whole screen under it (an opaque plain image over all of it,
+  // a loading panel say): what lies before it, the world included, need not be drawn.
+  static std::optional<size_t> Cover(const std::vector<ui::UiSystem::DrawItem>& items, glm::ivec2 screenSize);
   // The world-space canvases seen from a camera at eye with that rotation.
   void DrawWorld(const glm::mat4& viewProjection, const glm::quat& cameraRotation, glm::vec3 eye);
 

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -207,6 +208,51 @@ TEST_F(MotionTest, FloatPropertiesReachTheirSetters) {
   world.Frame(0.5f);  // unchanged values are not sent again
   EXPECT_EQ(seen.size(), 3u);
   EXPECT_NEAR(animator->GetAnimatedFloat("flash"), 2.f, 1e-5f);
+}
+
+// With nothing showing the frames a culled animator runs its states and events as ever but
+// leaves the nodes alone; once shown again it poses them at the next step.
+TEST_F(MotionTest, UnseenACulledAnimatorKeepsItsCourseButLeavesTheNodes) {
+  engine::Screen::SetShown(false);
+  animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
+  for (int i = 0; i < 5; ++i) world.Frame(0.25f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"start@0", "middle@3", "end@0", "start@0"}));
+  EXPECT_EQ(arm.localPosition(), glm::vec3(0.f));
+  animator->Play("Low");
+  world.Frame(0.1f);
+  animator->SetTrigger("go");
+  world.Frame(0.1f);
+  world.Frame(0.1f);
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "High");
+  EXPECT_FALSE(animator->GetBool("go"));  // the trigger was consumed
+  EXPECT_EQ(hand.localPosition(), glm::vec3(0.f));
+  engine::Screen::SetShown(true);
+  for (int i = 0; i < 6; ++i) world.Frame(0.1f);
+  EXPECT_NEAR(hand.localPosition().y, 1.f, 1e-5f);
+}
+
+TEST_F(MotionTest, UnseenAnAnimatorThatAlwaysAnimatesStillPoses) {
+  engine::Screen::SetShown(false);
+  world.Frame(0.25f);
+  EXPECT_NEAR(arm.localPosition().x, 1.f, 1e-4f);
+}
+
+TEST_F(MotionTest, UnseenACulledAnimatorStillDrivesFloatProperties) {
+  engine::Screen::SetShown(false);
+  auto c = std::make_shared<AnimatorController>();
+  engine::AnimatorLayer base{.name = "Base"};
+  base.states = {{"Glow", "", 1.f, false}};
+  auto clip = std::make_shared<AnimationClip>();
+  clip->Float("flash", 0.f, 0.f).Float("flash", 1.f, 2.f).Position("Arm", 0.f, {0.f, 0.f, 0.f}).Position("Arm", 1.f, {3.f, 0.f, 0.f});
+  base.states[0].motion = clip;
+  c->layers = {base};
+  float last = -1.f;
+  animator->OnAnimatedFloat("flash", [&](float v) { last = v; });
+  animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
+  animator->SetController(c);
+  world.Frame(0.5f);
+  EXPECT_NEAR(last, 1.f, 1e-5f);
+  EXPECT_EQ(arm.localPosition(), glm::vec3(0.f));
 }
 
 }  // namespace

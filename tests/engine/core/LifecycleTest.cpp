@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -178,6 +182,40 @@ TEST_F(LifecycleTest, FindingByTagNameAndTypeSkipsInactiveInCreationOrder) {
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(), c.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectOfType<Recorder>(true), b.GetComponent<Recorder>());
   EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+// Searches by type go through an index of components by their type: the answer must still be
+// that of a walk over the objects, across derived types, late additions and removals.
+TEST_F(LifecycleTest, FindingByTypeKeepsTheSceneOrderThroughDerivedTypesAndRemovals) {
+  GameObject& a = world.Create("a");
+  GameObject& b = world.Create("b");
+  GameObject& c = world.Create("c");
+  GameObject& d = world.Create("d");
+  auto* onC = c.AddComponent<DerivedStepper>();
+  auto* onB = b.AddComponent<Stepper>();
+  auto* onA = a.AddComponent<Stepper>();  // added last to the oldest object
+  auto* onD = d.AddComponent<Stepper>();
+  auto* secondOnA = a.AddComponent<DerivedStepper>();
+  using engine::Object;
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(), (std::vector<Stepper*>{onA, secondOnA, onB, onC, onD}));
+  EXPECT_EQ(Object::FindObjectsOfType<DerivedStepper>(), (std::vector<DerivedStepper*>{secondOnA, onC}));
+  EXPECT_EQ(Object::FindObjectOfType<Stepper>(), onA);
+  EXPECT_EQ(Object::FindObjectOfType<engine::Behaviour>(), onA);
+
+  Object::DestroyImmediate(onA);
+  engine::Ref<GameObject> gone(&b);
+  Object::Destroy(&b);
+  world.Frame();  // the destroys go, the index closes its holes
+  EXPECT_FALSE(gone);
+  d.SetActive(false);
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(), (std::vector<Stepper*>{secondOnA, onC}));
+  EXPECT_EQ(Object::FindObjectsOfType<Stepper>(true), (std::vector<Stepper*>{secondOnA, onC, onD}));
+  EXPECT_EQ(Object::FindObjectOfType<Stepper>(), secondOnA);
+  EXPECT_EQ(Object::FindObjectOfType<Recorder>(true), nullptr);
+
+  // A type first searched for before any of it exists is found once one is made.
+  auto* late = c.AddComponent<Recorder>();
+  EXPECT_EQ(Object::FindObjectOfType<Recorder>(), late);
 }
 
 // A search that found nothing is repeated only after the version moved, so every change that
@@ -453,6 +491,42 @@ TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
   EXPECT_EQ(child.transform().changeStamp(), stamp);
   parent.transform().Rotate({0, 10, 0});
   EXPECT_GT(child.transform().changeStamp(), stamp);
+}
+
+// World poses are kept between asks: every change above or at a transform must show at once.
+TEST_F(LifecycleTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+  GameObject& top = world.Create("top");
+  GameObject& middle = GameObject::Create("middle", &top.transform());
+  GameObject& leaf = GameObject::Create("leaf", &middle.transform());
+  GameObject& other = world.Create("other");
+  other.transform().SetPosition({0, 100, 0});
+  engine::Transform& t = leaf.transform();
+  t.SetLocalPosition({1, 0, 0});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"top moves", [&] { top.transform().SetPosition({5, 0, 0}); }},
+      {"top turns", [&] { top.transform().SetEulerAngles({0, 90, 0}); }},
+      {"middle scales", [&] { middle.transform().SetLocalScale({2, 2, 2}); }},
+      {"leaf moves", [&] { t.SetLocalPosition({0, 0, 3}); }},
+      {"middle changes parent", [&] { middle.transform().SetParent(&other.transform(), false); }},
+      {"middle leaves its parent", [&] { middle.transform().SetParent(nullptr, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    // Ask first so that the pose is kept, then change and compare with a pose made from scratch.
+    const glm::vec3 before = t.position();
+    t.rotation();
+    t.InverseTransformPoint({0, 0, 0});
+    change();
+    glm::mat4 expected(1.f);
+    for (const engine::Transform* a = &t; a; a = a->parent()) {
+      expected = glm::translate(glm::mat4(1.f), a->localPosition()) * glm::mat4_cast(a->localRotation()) *
+                 glm::scale(glm::mat4(1.f), a->localScale()) * expected;
+    }
+    const glm::vec3 origin(expected[3]);
+    EXPECT_NEAR(glm::distance(t.position(), origin), 0.f, 1e-4f) << what;
+    EXPECT_NEAR(glm::distance(t.InverseTransformPoint(origin), glm::vec3(0.f)), 0.f, 1e-4f) << what;
+    EXPECT_NEAR(glm::distance(t.forward(), glm::normalize(glm::vec3(expected[2]))), 0.f, 1e-4f) << what;
+    EXPECT_NE(t.position(), before) << what;
+  }
 }
 
 }  // namespace

@@ -481,12 +481,85 @@ TEST_F(NavMeshCacheTest, ABackgroundLoadReadsTheLastBakeAheadWhileTheGeometryHol
       op->WaitUntilPrepared();
       engine.Frame(0.02f);
       ASSERT_TRUE(op->isDone());
-      EXPECT_TRUE(engine::Log::Contains(run.expected));
       NavMeshHit hit;  // the obstacle stands where this run put it
       EXPECT_FALSE(NavMesh::SamplePosition({run.obstacleX, 0.f, 0.f}, hit, 0.5f, NavMesh::AllAreas));
+      // A bake goes on in the background; the query waited for it.
+      EXPECT_TRUE(engine::Log::Contains(run.expected));
     }
     engine::Log::StopCapture();
   }
+}
+
+// The field of the background tests: a floor, a cube on it and an agent beside the cube.
+void Field() {
+  Floor(20.f);
+  Obstacle({2.f, 1.f, 0.f}, glm::vec3(2.f));
+  Agent({-4.f, 0.f, 3.f});
+}
+
+std::vector<uint8_t> TileAfterLoad(bool inBackground) {
+  engine::Engine engine(engine::EngineConfig{1, "", false});
+  engine::SceneManager::AddScene(engine::SceneDefinition{"field", Field, [](const engine::ProgressReporter&) {}});
+  if (inBackground) {
+    engine::SceneManager::LoadSceneAsync(0)->WaitUntilPrepared();
+  } else {
+    engine::SceneManager::LoadScene(0);
+  }
+  engine.Frame(0.02f);
+  EXPECT_EQ(engine.Service<engine::NavigationWorld>().bakePending(), inBackground)
+      << (inBackground ? "a first background load bakes on a worker" : "a load at once bakes at once");
+  auto data = NavMesh::data();
+  return data ? data->tile : std::vector<uint8_t>{};
+}
+
+TEST(NavMeshBackgroundBakeTest, ABakeOffTheMainThreadGivesTheMeshOfOneOnIt) {
+  const std::vector<uint8_t> atOnce = TileAfterLoad(false);
+  ASSERT_FALSE(atOnce.empty());
+  EXPECT_EQ(TileAfterLoad(true), atOnce);
+}
+
+TEST(NavMeshBackgroundBakeTest, AgentsAndQueriesOfTheLoadingSceneWaitForTheBake) {
+  engine::Engine engine(engine::EngineConfig{1, "", false});
+  engine::SceneManager::AddScene(engine::SceneDefinition{"field", Field, [](const engine::ProgressReporter&) {}});
+  engine::SceneManager::LoadSceneAsync(0)->WaitUntilPrepared();
+  engine::Log::StartCapture();
+  engine.Frame(0.02f);
+  auto& world = engine.Service<engine::NavigationWorld>();
+  ASSERT_TRUE(world.bakePending());
+  auto* agent = engine::Object::FindObjectOfType<NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_FALSE(agent->isOnNavMesh());  // not yet: the mesh is still on the worker
+
+  // A move waits for the mesh, puts every agent on it and then plans.
+  EXPECT_TRUE(agent->SetDestination({6.f, 0.f, 0.f}));
+  EXPECT_FALSE(world.bakePending());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(engine::Log::Contains("Navigation mesh baked in the background"));
+  engine::Log::StopCapture();
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition({2.f, 0.f, 0.f}, hit, 0.5f, NavMesh::AllAreas));  // the cube
+  EXPECT_TRUE(NavMesh::SamplePosition({-2.f, 0.f, -3.f}, hit, 0.5f, NavMesh::AllAreas));
+  for (int i = 0; i < 200; ++i) engine.Frame(0.02f);
+  EXPECT_LT(Flat(agent->transform().position(), {6.f, 0.f, 0.f}), 0.5f);
+}
+
+TEST(NavMeshBackgroundBakeTest, ALoadedSceneQueriedAtOnceAndOneLeftWhileItBakesAreBothSound) {
+  engine::Engine engine(engine::EngineConfig{1, "", false});
+  engine::SceneManager::AddScene(engine::SceneDefinition{"field", Field, [](const engine::ProgressReporter&) {}});
+  engine::SceneManager::AddScene("empty", [] {});
+  engine::SceneManager::LoadSceneAsync(0)->WaitUntilPrepared();
+  engine.Frame(0.02f);
+  NavMeshHit hit;  // asked before any frame could hand the bake over
+  EXPECT_TRUE(NavMesh::SamplePosition({-2.f, 0.f, -3.f}, hit, 0.5f, NavMesh::AllAreas));
+
+  engine::SceneManager::LoadSceneAsync(0)->WaitUntilPrepared();
+  engine.Frame(0.02f);
+  ASSERT_TRUE(engine.Service<engine::NavigationWorld>().bakePending());
+  engine::SceneManager::LoadScene(1);  // left before its bake is done: the bake goes with it
+  engine.Frame(0.02f);
+  for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+  EXPECT_EQ(NavMesh::data(), nullptr);
+  EXPECT_FALSE(NavMesh::SamplePosition({-2.f, 0.f, -3.f}, hit, 0.5f, NavMesh::AllAreas));
 }
 
 }  // namespace

@@ -332,6 +332,80 @@ TEST_F(ContactTest, IgnoredLayerPairsMakeNoContactsAndNoCalls) {
   EXPECT_EQ(Count("crate hit ground"), 1u);
 }
 
+// The broadphase keeps no pairs that may not touch, so a change of the rules has to bring the
+// pairs back even when nothing moves afterwards.
+TEST_F(ContactTest, StillPairsMeetOnceTheRulesLetThem) {
+  constexpr int kApart = 12, kOther = 13;
+  Physics::IgnoreLayerCollision(0, kApart);
+  Physics::IgnoreLayerCollision(0, kOther);
+  for (float x : {0.f, 10.f, 20.f}) Zone("zone", {x, 0.f, 0.f});
+  world.Frame(0.02f);
+  auto body = [](const char* name, float x, int layer, bool collider) -> GameObject& {
+    GameObject& go = Make(name, {x, 0.f, 0.f});
+    go.layer = layer;
+    go.AddComponent<Rigidbody>()->isKinematic = true;
+    if (collider) go.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    go.AddComponent<Recorder>();
+    go.SetActive(true);
+    return go;
+  };
+  body("matrix", 0.f, kApart, true);
+  GameObject& byLayer = body("layer", 10.f, kOther, true);
+  GameObject& late = body("late", 20.f, 0, false);  // its only collider comes later
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  EXPECT_TRUE(g_events.empty());
+
+  Physics::IgnoreLayerCollision(0, kApart, false);
+  byLayer.layer = 0;
+  late.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  world.Frame(0.02f);
+  for (const char* name : {"matrix", "layer", "late"}) {
+    EXPECT_EQ(Count(std::string("zone enter ") + name), 1u) << name;
+    EXPECT_EQ(Count(std::string(name) + " enter zone"), 1u) << name;
+  }
+}
+
+// A collider put under a body, or taken out from under it, changes hands at the next step.
+TEST_F(ContactTest, AReparentedColliderJoinsTheBodyAboveIt) {
+  GameObject& carrier = Mover("carrier", {0.f, 0.f, 0.f});
+  engine::BoxCollider& crate = Box("crate", {5.f, 0.f, 0.f});
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+  crate.transform().SetParent(&carrier.transform());
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), carrier.GetComponent<Rigidbody>());
+  crate.transform().SetParent(nullptr);
+  world.Frame(0.02f);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+}
+
+// A kinematic body's speed is the move of its transform: one swept into a ball hits with it,
+// one standing still hits with none.
+TEST_F(ContactTest, AKinematicBodyHitsWithTheSpeedOfItsMoves) {
+  auto ball = [](const char* name, glm::vec3 at) -> GameObject& {
+    GameObject& go = Make(name, at);
+    go.AddComponent<Rigidbody>()->useGravity = false;
+    go.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    go.AddComponent<Recorder>();
+    go.SetActive(true);
+    return go;
+  };
+  GameObject& struck = ball("struck", {2.f, 0.f, 0.f});
+  GameObject& rolling = ball("rolling", {-2.f, 0.f, 10.f});
+  rolling.GetComponent<Rigidbody>()->velocity = {2.f, 0.f, 0.f};
+  GameObject& sweeper = Mover("sweeper", {0.f, 0.f, 0.f});
+  Mover("post", {0.f, 0.f, 10.f});
+  Walk(sweeper, {0.1f, 0.f, 0.f}, 15);  // 5 m/s, into the first ball
+  world.Advance(0.4f, 0.02f);            // the second ball rolls into the post
+  const Collision& hit = struck.GetComponent<Recorder>()->last;
+  ASSERT_EQ(Count("struck hit sweeper"), 1u);
+  EXPECT_NEAR(hit.relativeVelocity.x, -5.f, 0.05f);
+  EXPECT_GT(struck.GetComponent<Rigidbody>()->velocity.x, 1.f);  // pushed on
+  ASSERT_EQ(Count("rolling hit post"), 1u);
+  EXPECT_EQ(rolling.GetComponent<Recorder>()->last.relativeVelocity, glm::vec3(2.f, 0.f, 0.f));
+}
+
 TEST(LayerMaskTest, NamesMapToLayersAndMasks) {
   TestWorld world;
   EXPECT_EQ(engine::LayerMask::NameToLayer("Default"), 0);

@@ -36,6 +36,36 @@ TEST(RenderModelTest, GeneratedTexturesHaveVUpAndNoiseTiles) {
   }
 }
 
+// On demand, a picture is painted once, at the first read of its pixels, with the same bytes.
+TEST(RenderModelTest, APictureMadeOnDemandIsPaintedOnceAtItsFirstRead) {
+  const auto paint = [](glm::vec2 uv) { return glm::vec4(uv.x, uv.y, 0.25f, 1.f); };
+  const auto eager = Texture::Generate(8, 4, paint);
+  int calls = 0;
+  const auto counted = [&calls, paint](glm::vec2 uv) {
+    ++calls;
+    return paint(uv);
+  };
+  EXPECT_EQ(calls, 0);
+  Texture::GenerateOnDemand(8, 4, counted);
+  EXPECT_EQ(calls, 32) << "painted at once unless asked to wait";
+
+  Texture::SetPaintOnDemand(true);
+  calls = 0;
+  const auto lazy = Texture::GenerateOnDemand(8, 4, counted);
+  const auto lazyToo = Texture::GenerateOnDemand(8, 4, counted);
+  Texture::SetPaintOnDemand(false);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(lazy->width(), 8);
+  EXPECT_EQ(lazy->pixels(), eager->pixels());
+  EXPECT_EQ(calls, 32);
+  EXPECT_EQ(lazy->pixels(), eager->pixels());
+  EXPECT_EQ(calls, 32) << "painted once";
+  // A pixel written before any read lands on the painted picture.
+  lazyToo->SetPixel(0, 0, glm::vec4(1.f));
+  EXPECT_EQ(lazyToo->GetPixel(0, 0), glm::vec4(1.f));
+  EXPECT_EQ(lazyToo->GetPixel(1, 0), eager->GetPixel(1, 0));
+}
+
 TEST(RenderModelTest, ScreenshotRoundTripsThroughPng) {
   engine::testing::TestWorld world;
   const auto path = std::filesystem::path(::testing::TempDir()) / ("shot-" + std::to_string(getpid()) + ".png");

@@ -220,6 +220,56 @@ TEST(SceneLoaderTest, TheBarAndPercentFollowTheLoadAndTheSceneActivatesAtNinetyP
   EXPECT_NE(GameObject::Find("ThereMarker"), nullptr);
 }
 
+// The loader a scene is built with holds its panel over that scene's first frame when the
+// scene came in the background (its first picture is readied under it); a load at once shows
+// the scene straight away, and a load asked for in that frame keeps the panel.
+TEST(SceneLoaderTest, APanelCoversTheFirstFrameOfASceneLoadedInTheBackground) {
+  engine::testing::TestWorld world;
+  struct Case {
+    bool inBackground;
+    bool loadAtOnce;  // a load asked for before the first frame
+    std::vector<bool> shown;  // the panel after each of the first three frames
+  };
+  const Case cases[] = {{true, false, {true, false, false}},
+                        {false, false, {false, false, false}},
+                        {true, true, {true, true, true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "in background " << c.inBackground << ", load at once " << c.loadAtOnce);
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    engine::SceneManager::ClearBuildList();
+    engine::SceneManager::AddScene("Here", [] {});
+    engine::SceneManager::AddScene(engine::SceneDefinition{
+        "Held", [] {}, [released](const engine::ProgressReporter&) { released.wait(); }});
+    engine::SceneManager::LoadScene(0);
+    world.Frame();
+    GameObject& root = GameObject::Create("Loader", nullptr, false);
+    auto* loader = root.AddComponent<game::SceneLoader>();
+    GameObject& panel = GameObject::Create("Panel", &root.transform(), false);
+    auto* text = GameObject::Create("Percent", &panel.transform()).AddComponent<engine::ui::Text>();
+    loader->loadingPanel = &panel;
+    loader->loadingBarText = text;
+    loader->inBackground = c.inBackground;
+    loader->coverFrames = 1;
+    root.SetActive(true);
+    if (c.loadAtOnce) loader->LoadScene(1);
+    std::vector<bool> shown;
+    for (int i = 0; i < 3; ++i) {
+      world.Frame();
+      shown.push_back(panel.activeSelf());
+      if (i == 0 && !c.loadAtOnce && c.inBackground) {
+        EXPECT_EQ(text->text, "100%");
+      }
+    }
+    EXPECT_EQ(shown, c.shown);
+    release.set_value();
+    if (loader->operation) loader->operation->WaitUntilPrepared();
+    world.Frame();
+    engine::SceneManager::LoadScene(0);
+    world.Frame();
+  }
+}
+
 TEST(SceneLoaderTest, WithoutBarOrTextTheSceneStillLoadsAndAnUnknownSceneIsRefused) {
   engine::testing::TestWorld world;
   engine::SceneManager::ClearBuildList();
