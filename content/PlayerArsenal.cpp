@@ -284,6 +284,25 @@ const std::shared_ptr<const engine::ui::Sprite>& BloodRim() {
   return sprite;
 }
 
+// The defender's wounds and the flash of a hit on a position are one picture at the rim: each
+// is a blend over the whole screen, among the dearest things a software rasteriser draws. The
+// two images keep their colours for the game to set and are not drawn themselves.
+class OneBloodRim : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::Image> wounds, flash, shown;
+
+  void LateUpdate() override {
+    if (!shown) return;
+    const auto part = [](const engine::Ref<engine::ui::Image>& image) {
+      return image && image->gameObject().activeInHierarchy() ? image->color : glm::vec4(0.f);
+    };
+    const glm::vec4 a = part(wounds), b = part(flash);
+    const float weight = a.a + b.a;
+    const glm::vec3 rgb = weight > 0.f ? (glm::vec3(a) * a.a + glm::vec3(b) * b.a) / weight : glm::vec3(shown->color);
+    shown->color = glm::vec4(rgb, 1.f - (1.f - a.a) * (1.f - b.a));
+  }
+};
+
 // The one at the parapet: his own health, which the hits on the held position take and rest
 // restores, reddening the view and breathing hard when low; the view that shakes when a hit
 // lands; the figures manning the other positions turning to face a soldier who comes close.
@@ -295,6 +314,16 @@ void Defender(game::GM& gm, engine::Camera& eye, Transform& hud) {
   if (gm.bloodSplatterImage) gm.bloodSplatterImage->sprite = BloodRim();
   blood.raycastTarget = false;
   blood.transform().SetSiblingIndex(0);  // under the counter and the buttons
+  engine::ui::Image& rim = ui::Panel(hud, "BloodRim", ui::kFill, {0.5f, 0.f, 0.f, 0.f});
+  rim.sprite = BloodRim();
+  rim.raycastTarget = false;
+  rim.transform().SetSiblingIndex(0);
+  auto* one = rim.gameObject().AddComponent<OneBloodRim>();
+  one->wounds = &blood;
+  one->flash = gm.bloodSplatterImage;
+  one->shown = &rim;
+  blood.SetEnabled(false);
+  if (gm.bloodSplatterImage) gm.bloodSplatterImage->SetEnabled(false);
   auto* breath = body.AddComponent<engine::AudioSource>();
   breath->clip = SoundLibrary::Get("heavy_breathing_loop");
   breath->loop = true;

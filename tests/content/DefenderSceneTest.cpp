@@ -67,6 +67,32 @@ TEST_F(DefenderSceneTest, HitsOnTheHeldPositionHurtTheDefenderWhoReddensBreathes
   EXPECT_LT(defender->bloodOverlay->color.a, 0.01f);
 }
 
+TEST_F(DefenderSceneTest, TheWoundsAndTheFlashOfAHitShowAsOnePictureAtTheRim) {
+  GameObject::Find("WaveManager")->SetActive(false);
+  auto* rim = GameObject::Find("BloodRim")->GetComponent<engine::ui::Image>();
+  ASSERT_NE(rim, nullptr);
+  ASSERT_TRUE(gm->bloodSplatterImage);
+  // Only the one picture is drawn; the game's two keep their colours.
+  EXPECT_TRUE(rim->enabled());
+  EXPECT_FALSE(defender->bloodOverlay->enabled());
+  EXPECT_FALSE(gm->bloodSplatterImage->enabled());
+  world.Frame();
+  EXPECT_FLOAT_EQ(rim->color.a, 0.f);
+
+  gm->TackDamageStrongHold(60, gm->GetIndexStrongleHold);
+  for (int i = 0; i < 6; ++i) world.Frame();
+  const float wounds = defender->bloodOverlay->color.a, flash = gm->bloodSplatterImage->color.a;
+  ASSERT_GT(wounds, 0.f);
+  ASSERT_GT(flash, 0.f);
+  EXPECT_NEAR(rim->color.a, 1.f - (1.f - wounds) * (1.f - flash), 1e-5f);
+  EXPECT_GT(rim->color.r, 0.4f);
+
+  // The flash hidden (a view without the player's eye) leaves the wounds alone.
+  gm->bloodSplatterImage->gameObject().SetActive(false);
+  world.Frame();
+  EXPECT_NEAR(rim->color.a, defender->bloodOverlay->color.a, 1e-5f);
+}
+
 TEST_F(DefenderSceneTest, AHitOnTheHeldPositionShakesTheViewWhichSettlesWhereItWas) {
   const glm::vec3 rest = eye->localPosition();
   gm->TackDamageStrongHold(20, gm->GetIndexStrongleHold);

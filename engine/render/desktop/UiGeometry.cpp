@@ -106,3 +106,59 @@ bool CaretAtLeft(std::string_view utf8, bool rightToLeft) {
 }
 
 }  // namespace engine::desktop
+
+namespace engine::desktop {
+
+std::vector<UnitBox> ShownParts(const Texture& picture, int bands) {
+  const int w = picture.width(), h = picture.height();
+  if (w <= 0 || h <= 0 || picture.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return {};
+  bands = std::clamp(bands, 1, h);
+  // A neighbour across an edge is the texel on the other side when the picture repeats.
+  const auto wrap = [&](int i, int n) { return picture.repeat ? (i % n + n) % n : std::clamp(i, 0, n - 1); };
+  std::vector<uint8_t> opaqueRow(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3;
+      opaqueRow[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = picture.pixels()[i] > 0;
+    }
+  }
+  std::vector<UnitBox> parts;
+  std::vector<std::pair<int, int>> runs, previous;
+  std::vector<uint8_t> shown(static_cast<size_t>(w));
+  for (int b = 0; b < bands; ++b) {
+    const int y0 = b * h / bands, y1 = (b + 1) * h / bands;
+    std::fill(shown.begin(), shown.end(), 0);
+    for (int y = y0 - 1; y <= y1; ++y) {
+      const uint8_t* row = &opaqueRow[static_cast<size_t>(wrap(y, h)) * static_cast<size_t>(w)];
+      for (int x = 0; x < w; ++x) {
+        if (!row[x]) continue;
+        for (int dx = -1; dx <= 1; ++dx) shown[static_cast<size_t>(wrap(x + dx, w))] = 1;
+      }
+    }
+    runs.clear();
+    for (int x = 0; x < w;) {
+      if (!shown[static_cast<size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && shown[static_cast<size_t>(x)]) ++x;
+      runs.emplace_back(start, x);
+    }
+    // Rows run down the picture; v runs up. Bands alike to the one above grow its boxes.
+    const float top = 1.f - static_cast<float>(y0) / static_cast<float>(h);
+    const float bottom = 1.f - static_cast<float>(y1) / static_cast<float>(h);
+    if (b > 0 && runs == previous) {
+      for (size_t i = parts.size() - runs.size(); i < parts.size(); ++i) parts[i].min.y = bottom;
+      continue;
+    }
+    for (const auto& [from, to] : runs) {
+      parts.push_back({{static_cast<float>(from) / static_cast<float>(w), bottom},
+                       {static_cast<float>(to) / static_cast<float>(w), top}});
+    }
+    previous = runs;
+  }
+  return parts;
+}
+
+}  // namespace engine::desktop

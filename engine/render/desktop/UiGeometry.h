@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -27,6 +28,18 @@ std::array<glm::vec2, 2> PreserveAspect(glm::vec2 rectSize, float pictureAspect)
 // top-right, bottom-right, in screen points, y up), in pixels from the top-left corner of a
 // screen that high.
 glm::vec2 UnitToPixels(const std::array<glm::vec2, 4>& corners, glm::vec2 unit, float screenHeight);
+
+// A box of the unit square (0..1, y up, as a picture's texture coordinates run).
+struct UnitBox {
+  glm::vec2 min{0.f};
+  glm::vec2 max{1.f};
+};
+
+// The boxes of a picture drawn at its size or larger that can show anything: a band of rows
+// at a time, the runs of columns with a texel of some opacity within one texel (what bilinear
+// filtering reaches). A picture clear in the middle, such as a vignette, leaves its middle out;
+// the software rasteriser then blends none of those pixels. An opaque picture is one box.
+std::vector<UnitBox> ShownParts(const Texture& picture, int bands);
 
 // A text anchor split into the painter's horizontal and vertical alignment.
 TextAlign HorizontalOf(ui::TextAnchor anchor);

@@ -50,7 +50,9 @@ std::shared_ptr<Texture> UiRenderer::SpriteTexture(const ui::Sprite& sprite) {
 void UiRenderer::DrawItems(const std::vector<ui::UiSystem::DrawItem>& items, float screenHeight) {
   for (const ui::UiSystem::DrawItem& item : items) {
     const ui::Graphic* graphic = item.graphic;
-    if (!graphic->rectTransform() || graphic->drawColor().a <= 0.f) continue;
+    // Below half a step of eight bits nothing shows: an overlay fading out forever towards
+    // zero would otherwise blend every pixel of the screen for nothing.
+    if (!graphic->rectTransform() || graphic->drawColor().a < 0.5f / 255.f) continue;
     std::optional<ClipBox> clip;
     if (item.clip) {
       clip = ClipBox{{item.clip->min.x, screenHeight - item.clip->max().y}, {item.clip->max().x, screenHeight - item.clip->min.y}};
@@ -142,6 +144,14 @@ void UiRenderer::DrawPlain(const ui::Graphic& graphic, float screenHeight) {
   painter_.Triangle(at({0.f, 0.f}), at({1.f, 1.f}), at({0.f, 1.f}), nullptr);
 }
 
+const std::vector<UnitBox>& UiRenderer::Parts(const std::shared_ptr<Texture>& picture) {
+  Shown& entry = shown_[picture.get()];
+  if (entry.source.lock() != picture || entry.version != picture->version()) {
+    entry = {picture, picture->version(), ShownParts(*picture, std::min(32, picture->height()))};
+  }
+  return entry.parts;
+}
+
 void UiRenderer::DrawImage(const ui::Image& image, float screenHeight) {
   const auto corners = image.rectTransform()->GetWorldCorners();
   const std::shared_ptr<Texture> picture = image.sprite ? SpriteTexture(*image.sprite) : nullptr;
@@ -156,14 +166,27 @@ void UiRenderer::DrawImage(const ui::Image& image, float screenHeight) {
     lo = box[0];
     size = box[1];
   }
-  const std::vector<glm::vec2> shown =
-      image.type == ui::Image::Type::Filled
-          ? FillTriangles(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount())
-          : FillTriangles(ui::Image::FillMethod::Horizontal, 0, true, 1.f);
   const glm::vec4 color = image.drawColor();
   const auto at = [&](glm::vec2 unit) {
     return Vertex2D{UnitToPixels(corners, lo + unit * size, screenHeight), unit, color};
   };
+  // An upright picture drawn at its size or larger leaves out its clear parts: a full-screen
+  // vignette, clear in the middle, is otherwise blended over every pixel.
+  const glm::vec2 across = corners[3] - corners[0], up = corners[1] - corners[0];
+  const bool upright = std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f;
+  if (picture && image.type != ui::Image::Type::Filled && upright &&
+      std::abs(across.x) * size.x >= static_cast<float>(picture->width()) &&
+      std::abs(up.y) * size.y >= static_cast<float>(picture->height())) {
+    for (const UnitBox& box : Parts(picture)) {
+      painter_.Triangle(at(box.min), at({box.max.x, box.min.y}), at(box.max), picture);
+      painter_.Triangle(at(box.min), at(box.max), at({box.min.x, box.max.y}), picture);
+    }
+    return;
+  }
+  const std::vector<glm::vec2> shown =
+      image.type == ui::Image::Type::Filled
+          ? FillTriangles(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount())
+          : FillTriangles(ui::Image::FillMethod::Horizontal, 0, true, 1.f);
   for (size_t i = 0; i + 2 < shown.size(); i += 3) {
     painter_.Triangle(at(shown[i]), at(shown[i + 1]), at(shown[i + 2]), picture);
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/desktop/CanvasPainter.h"
+#include "engine/render/desktop/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -52,9 +54,17 @@ class UiRenderer {
   void DrawImage(const ui::Image& image, float screenHeight);
   void DrawPlain(const ui::Graphic& graphic, float screenHeight);
   void DrawText(const ui::Text& text, float screenHeight);
+  // The picture's parts that show (ShownParts), worked out once for each of its versions.
+  const std::vector<UnitBox>& Parts(const std::shared_ptr<Texture>& picture);
 
   CanvasPainter& painter_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> sprites_;
+  struct Shown {
+    std::weak_ptr<Texture> source;
+    uint64_t version = 0;
+    std::vector<UnitBox> parts;
+  };
+  std::unordered_map<const Texture*, Shown> shown_;
 };
 
 }  // namespace engine::desktop

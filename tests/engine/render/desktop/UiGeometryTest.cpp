@@ -117,5 +117,69 @@ TEST(UiGeometryTest, CaretBlinksAndSitsAtTheEndOfTheLastWord) {
   EXPECT_TRUE(engine::desktop::CaretAtLeft("42", true));
 }
 
+// Whether a point of the unit square (y up) is inside one of the boxes.
+bool InParts(const std::vector<engine::desktop::UnitBox>& parts, glm::vec2 p) {
+  for (const auto& b : parts) {
+    if (p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y) return true;
+  }
+  return false;
+}
+
+// The centre of texel (x, y), rows from the top, as a texture coordinate (v up).
+glm::vec2 TexelCentre(const engine::Texture& t, int x, int y) {
+  return {(static_cast<float>(x) + 0.5f) / static_cast<float>(t.width()),
+          1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(t.height())};
+}
+
+TEST(UiGeometryTest, ShownPartsLeaveOutOnlyWhatBilinearFilteringCannotReach) {
+  // A vignette: clear inside a disc, as the blood at the rim of the view is.
+  engine::Texture rim(64, 48, glm::vec4(1.f, 0.f, 0.f, 0.f));
+  rim.repeat = false;
+  for (int y = 0; y < rim.height(); ++y) {
+    for (int x = 0; x < rim.width(); ++x) {
+      const glm::vec2 p = TexelCentre(rim, x, y) * 2.f - 1.f;
+      if (glm::length(p) > 0.6f) rim.SetPixel(x, y, {1.f, 0.f, 0.f, 0.4f});
+    }
+  }
+  const auto parts = engine::desktop::ShownParts(rim, 12);
+  float area = 0.f;
+  for (const auto& b : parts) area += (b.max.x - b.min.x) * (b.max.y - b.min.y);
+  EXPECT_LT(area, 0.85f);
+  EXPECT_FALSE(InParts(parts, {0.5f, 0.5f}));
+  // Every texel with some opacity, and each texel next to one, is drawn.
+  for (int y = 0; y < rim.height(); ++y) {
+    for (int x = 0; x < rim.width(); ++x) {
+      if (rim.GetPixel(x, y).a <= 0.f) continue;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= rim.width() || ny >= rim.height()) continue;
+          ASSERT_TRUE(InParts(parts, TexelCentre(rim, nx, ny))) << "texel " << nx << "," << ny;
+        }
+      }
+    }
+  }
+}
+
+TEST(UiGeometryTest, ShownPartsOfPlainPicturesAndAcrossARepeatingEdge) {
+  engine::Texture opaque(16, 16, glm::vec4(1.f));
+  const auto whole = engine::desktop::ShownParts(opaque, 8);
+  ASSERT_EQ(whole.size(), 1u);  // alike bands grow one box
+  EXPECT_EQ(whole[0].min, glm::vec2(0.f));
+  EXPECT_EQ(whole[0].max, glm::vec2(1.f));
+  EXPECT_TRUE(engine::desktop::ShownParts(engine::Texture(16, 16, glm::vec4(0.f)), 8).empty());
+
+  // One opaque column at the left edge: a repeating picture filters it into the right edge too.
+  for (bool repeat : {false, true}) {
+    engine::Texture edge(16, 16, glm::vec4(0.f));
+    edge.repeat = repeat;
+    for (int y = 0; y < 16; ++y) edge.SetPixel(0, y, glm::vec4(1.f));
+    const auto parts = engine::desktop::ShownParts(edge, 4);
+    EXPECT_TRUE(InParts(parts, TexelCentre(edge, 1, 8)));
+    EXPECT_FALSE(InParts(parts, TexelCentre(edge, 8, 8)));
+    EXPECT_EQ(InParts(parts, TexelCentre(edge, 15, 8)), repeat) << "repeat " << repeat;
+  }
+}
+
 }  // namespace
 #endif
