@@ -66,6 +66,7 @@ std::shared_ptr<engine::Texture> DetailTexture(uint32_t seed, float contrast) {
     const float v = 1.f - contrast * 0.5f + contrast * n;
     return glm::vec4(v, v, v, 1.f);
   });
+  texture->grain = true;
   std::lock_guard lock(mutex);
   return made.emplace(key, std::move(texture)).first->second;
 }

@@ -38,6 +38,9 @@ class Texture {
 
   bool repeat = true;  // wrap mode; false clamps at the edges
   bool smooth = true;  // bilinear filtering with mipmaps; false for pixel art
+  // A surface's grain (noise): seen from afar, the nearest texel of the nearest level rather
+  // than four blended ones. Noise looks the same; a software rasteriser pays much less.
+  bool grain = false;
   std::string name;
 
   // A picture made by a function of the pixel's centre in 0..1 (u right, v up).

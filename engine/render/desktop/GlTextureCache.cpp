@@ -78,7 +78,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     // Made here rather than by glGenerateMipmap: the software driver compiles its blit
     // shaders on first use, a freeze of over 100 ms in the frame that first shows a scene.
     UploadMipmaps(flipped, texture->width(), texture->height());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->grain ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
