@@ -398,6 +398,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.root = RootOf(*r.transform);
   r.treeStamp = r.transform->changeStamp();
   r.shapeStamp = r.treeStamp;
+  r.scale = r.transform->lossyScale();
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -634,13 +635,16 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     Rebuild(r);
     return;
   }
+  // A moving soldier's stamp moves every step, but its scale, and so its shape, seldom does.
   if (const ShapeFieldKey fields = c.ShapeFields(); stamp != r.shapeStamp || fields != r.fields) {
-    if (!(c.Shape() == r.shape)) {
+    const glm::vec3 scale = transform.lossyScale();
+    if ((fields != r.fields || scale != r.scale) && !(c.Shape() == r.shape)) {
       Rebuild(r);
       return;
     }
     r.shapeStamp = stamp;
     r.fields = fields;
+    r.scale = scale;
   }
   const int layer = r.gameObject->layer & 31;
   if (layer != r.layer) {

@@ -50,9 +50,11 @@ struct ColliderRecord {
   const Transform* parent = nullptr;  // hierarchy when the body was resolved
   const Transform* root = nullptr;
   uint64_t treeStamp = 0;  // the transform's change stamp when parent and root were taken
-  // Shape() depends only on these fields and the scales above, so it is built again only when
-  // the fields or the change stamp moved since it was last found equal to shape.
+  // Shape() depends only on these fields and the scale, so it is built again only when one of
+  // them changed since it was last found equal to shape; the scale is looked at only when the
+  // change stamp moved.
   ShapeFieldKey fields{};
+  glm::vec3 scale{1.f};
   uint64_t shapeStamp = 0;
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
