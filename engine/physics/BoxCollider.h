@@ -8,6 +8,9 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.f};
   ColliderShape Shape() const override;
+
+ private:
+  ShapeFieldKey ShapeFields() const override;
 };
 
 }  // namespace engine

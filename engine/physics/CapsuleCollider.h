@@ -11,6 +11,9 @@ class CapsuleCollider : public Collider {
   float height = 2.f;
   int direction = 1;  // 0 X, 1 Y, 2 Z
   ColliderShape Shape() const override;
+
+ private:
+  ShapeFieldKey ShapeFields() const override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr float kMinExtent = 1e-3f;
 
 glm::vec3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 }  // namespace
 
 Collider::~Collider() {
@@ -70,6 +72,19 @@ ColliderShape MeshCollider::Shape() const {
   s.mesh = sharedMesh;
   s.meshScale = ScaleOf(*this);
   return s;
+}
+
+ShapeFieldKey BoxCollider::ShapeFields() const { return {Bits(size.x), Bits(size.y), Bits(size.z), 0u}; }
+
+ShapeFieldKey SphereCollider::ShapeFields() const { return {Bits(radius), 0u, 0u, 0u}; }
+
+ShapeFieldKey CapsuleCollider::ShapeFields() const {
+  return {Bits(radius), Bits(height), static_cast<uint32_t>(direction), 0u};
+}
+
+ShapeFieldKey MeshCollider::ShapeFields() const {
+  const auto address = reinterpret_cast<uintptr_t>(sharedMesh.get());
+  return {static_cast<uint32_t>(address), static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32), 0u, 0u};
 }
 
 }  // namespace engine

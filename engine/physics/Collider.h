@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +44,9 @@ struct ColliderShape {
   bool operator==(const ColliderShape& other) const = default;
 };
 
+// The fields a collider's Shape() reads besides the scale, packed for a cheap compare.
+using ShapeFieldKey = std::array<uint32_t, 4>;
+
 // A solid or trigger volume. Without a body up its tree it is static (and may still be moved);
 // otherwise it belongs to the nearest Rigidbody among its object and parents. Settings are read
 // at every fixed step, so they may be changed at any time.
@@ -64,6 +69,8 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  // The world builds Shape() again only when this key or a transform above it changed.
+  virtual ShapeFieldKey ShapeFields() const = 0;
   PhysicsWorld* world_ = nullptr;
   ColliderRecord* record_ = nullptr;
 };

@@ -10,6 +10,9 @@ class MeshCollider : public Collider {
  public:
   std::shared_ptr<const TriangleMesh> sharedMesh;
   ColliderShape Shape() const override;
+
+ private:
+  ShapeFieldKey ShapeFields() const override;
 };
 
 }  // namespace engine

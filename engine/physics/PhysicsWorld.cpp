@@ -313,6 +313,8 @@ void PhysicsWorld::Add(Collider& collider) {
   ColliderRecord& r = *owned;
   r.impl = impl_.get();
   r.collider = &collider;
+  r.gameObject = &collider.gameObject();
+  r.transform = &collider.transform();
   r.id = collider.instanceId();
   collider.record_ = &r;
   collider.world_ = this;
@@ -351,6 +353,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   BodyRecord& b = *owned;
   b.impl = impl_.get();
   b.rb = &rb;
+  b.transform = &rb.transform();
+  b.stamp = b.transform->changeStamp();
   b.compound = std::make_unique<btCompoundShape>(true, 2);
   b.placeholder = std::make_unique<btEmptyShape>();
   b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
@@ -386,12 +390,15 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 void PhysicsWorld::Build(ColliderRecord& r) {
   Collider& c = *r.collider;
   r.shape = c.Shape();
+  r.fields = c.ShapeFields();
   r.trigger = c.isTrigger;
-  r.layer = c.gameObject().layer & 31;
+  r.layer = r.gameObject->layer & 31;
   r.center = c.center;
-  r.parent = c.transform().parent();
-  r.root = RootOf(c.transform());
-  r.treeStamp = c.transform().changeStamp();
+  r.parent = r.transform->parent();
+  r.root = RootOf(*r.transform);
+  r.treeStamp = r.transform->changeStamp();
+  r.shapeStamp = r.treeStamp;
+  r.scale = r.transform->lossyScale();
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -562,15 +569,18 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
   ApplySettings(b, false);
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
+  const Transform& transform = *b.transform;
+  // Its colliders take their own change stamps from this one (see SyncCollider).
+  b.stamp = transform.changeStamp();
   // A kinematic body's motion is the move of its transform since the last step; a dynamic
   // one's is what the step does to it (a move of its transform is a teleport).
   b.sweeping = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
   if (b.sweeping && b.kinematic) b.sweepFrom = body.getWorldTransform();
   if (b.kinematic) {
     // Bullet derives the kinematic velocity from the move; one that stands still keeps its pose.
-    const uint64_t stamp = rb.transform().changeStamp();
+    const uint64_t stamp = b.stamp;
     if (stamp != b.poseStamp || b.sweeping) {
-      const btTransform pose = ObjectPose(rb.transform());
+      const btTransform pose = ObjectPose(transform);
       if (!Near(pose, body.getWorldTransform(), 0.f)) {
         body.setWorldTransform(pose);
         impl_->MoveBox(body);
@@ -578,9 +588,9 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     }
     b.poseStamp = stamp;
   } else {
-    if (!b.written || Differs(rb.transform().position(), b.writtenPosition) ||
-        Differs(rb.transform().rotation(), b.writtenRotation)) {
-      const btTransform pose = ObjectPose(rb.transform());
+    if (!b.written || Differs(transform.position(), b.writtenPosition) ||
+        Differs(transform.rotation(), b.writtenRotation)) {
+      const btTransform pose = ObjectPose(transform);
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
     }
@@ -598,9 +608,16 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
-  const Transform& transform = c.transform();
+  const Transform& transform = *r.transform;
+  // Its body lies above it (or the collider would have been rebuilt onto another), so the body's
+  // stamp, taken once per sync, covers everything from the body up and only the few transforms
+  // between the two are walked. Right after a move out from under the body the walk reaches the
+  // root instead: the result is then no smaller than the true stamp, which is all the checks
+  // below need to see the move.
+  const Transform* bodyTransform = r.body ? r.body->transform : nullptr;
+  const uint64_t below = bodyTransform && &transform != bodyTransform ? transform.changeStampBelow(bodyTransform) : 0;
+  const uint64_t stamp = bodyTransform ? std::max(r.body->stamp, below) : transform.changeStamp();
   // A new parent anywhere above it changes the stamp, so the walk up is needed only then.
-  const uint64_t stamp = transform.changeStamp();
   if (stamp != r.treeStamp) {
     r.treeStamp = stamp;
     const Transform* parent = transform.parent();
@@ -614,11 +631,22 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
       }
     }
   }
-  if (c.isTrigger != r.trigger || !(c.Shape() == r.shape)) {
+  if (c.isTrigger != r.trigger) {
     Rebuild(r);
     return;
   }
-  const int layer = c.gameObject().layer & 31;
+  // A moving soldier's stamp moves every step, but its scale, and so its shape, seldom does.
+  if (const ShapeFieldKey fields = c.ShapeFields(); stamp != r.shapeStamp || fields != r.fields) {
+    const glm::vec3 scale = transform.lossyScale();
+    if ((fields != r.fields || scale != r.scale) && !(c.Shape() == r.shape)) {
+      Rebuild(r);
+      return;
+    }
+    r.shapeStamp = stamp;
+    r.fields = fields;
+    r.scale = scale;
+  }
+  const int layer = r.gameObject->layer & 31;
   if (layer != r.layer) {
     r.layer = layer;
     if (r.body) UpdateLayerBits(*r.body);
@@ -628,12 +656,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   if (r.child()) {
     // Its pose in the body changes only when something between it and the body moves (a
     // change of the body's scale changes the shape too, which rebuilt it above).
-    const Transform& bodyTransform = r.body->rb->transform();
-    const uint64_t below = transform.changeStampBelow(&bodyTransform);
     if (below == r.poseStamp && c.center == r.poseCenter) return;
     r.poseStamp = below;
     r.poseCenter = c.center;
-    const btTransform local = ObjectPose(bodyTransform).inverseTimes(ColliderPose(c));
+    const btTransform local = ObjectPose(*bodyTransform).inverseTimes(ColliderPose(c));
     if (!Near(local, r.pose, 1e-5f)) {
       r.pose = local;
       const int index = ChildIndex(*r.body->compound, r.btShape.get());
@@ -674,8 +700,9 @@ void PhysicsWorld::WriteBack() {
     }
     Rigidbody& rb = *b->rb;
     const btTransform& t = body.getWorldTransform();
-    Transform& tr = rb.transform();
+    Transform& tr = *b->transform;
     tr.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+    b->stamp = tr.changeStamp();
     b->writtenPosition = tr.position();
     b->writtenRotation = tr.rotation();
     b->written = true;

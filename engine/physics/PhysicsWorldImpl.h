@@ -17,7 +17,9 @@
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
+class Transform;
 struct BodyRecord;
 
 inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
@@ -33,6 +35,9 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 struct ColliderRecord {
   PhysicsWorld::Impl* impl = nullptr;
   Collider* collider = nullptr;
+  // Its object and transform, kept so the step does not chase them through the component.
+  GameObject* gameObject = nullptr;
+  const Transform* transform = nullptr;
   uint64_t id = 0;
   ColliderShape shape;  // as built
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
@@ -45,6 +50,12 @@ struct ColliderRecord {
   const Transform* parent = nullptr;  // hierarchy when the body was resolved
   const Transform* root = nullptr;
   uint64_t treeStamp = 0;  // the transform's change stamp when parent and root were taken
+  // Shape() depends only on these fields and the scale, so it is built again only when one of
+  // them changed since it was last found equal to shape; the scale is looked at only when the
+  // change stamp moved.
+  ShapeFieldKey fields{};
+  glm::vec3 scale{1.f};
+  uint64_t shapeStamp = 0;
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
   glm::vec3 poseCenter{0.f};
@@ -56,6 +67,8 @@ struct ColliderRecord {
 struct BodyRecord {
   PhysicsWorld::Impl* impl = nullptr;
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;
+  uint64_t stamp = 0;  // the transform's change stamp, taken at each sync for its colliders
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> placeholder;  // keeps the compound's bounds valid while it has no child
   std::unique_ptr<btRigidBody> body;

@@ -10,6 +10,9 @@ class SphereCollider : public Collider {
   // The radius in world units: scaled by the largest axis of the object's scale.
   float worldRadius() const { return Shape().radius; }
   ColliderShape Shape() const override;
+
+ private:
+  ShapeFieldKey ShapeFields() const override;
 };
 
 }  // namespace engine

@@ -197,6 +197,76 @@ TEST_F(QueryTest, HitOnAChildColliderNamesTheChildAndItsBody) {
   }
 }
 
+// The world builds a shape again only when its fields or a transform above it moved: each kind
+// of change, made without touching the collider's own transform, shows in its bounds a step later.
+TEST_F(QueryTest, ShapeChangesAreSeenWithoutTheColliderMoving) {
+  auto& crate = Box("crate", {0.f, 0.f, 0.f});
+  auto& level = Make("level", {10.f, 0.f, 0.f});
+  auto& shelf = Make("shelf", {10.f, 0.f, 0.f}, &level.transform());
+  auto* ball = shelf.AddComponent<engine::SphereCollider>();
+  auto& soldier = Make("soldier", {20.f, 0.f, 0.f});
+  soldier.AddComponent<engine::Rigidbody>()->isKinematic = true;
+  auto* capsule = soldier.AddComponent<engine::CapsuleCollider>();
+  auto& arm = Make("arm", {20.f, 1.f, 0.f}, &soldier.transform());
+  auto& hand = Make("hand", {20.f, 1.f, 0.f}, &arm.transform());
+  auto* fist = hand.AddComponent<engine::BoxCollider>();
+  auto& floor = Make("floor", {30.f, 0.f, 0.f});
+  auto* mesh = floor.AddComponent<engine::MeshCollider>();
+  mesh->sharedMesh = Quad(1.f);
+  for (auto* go : {&level, &shelf, &soldier, &arm, &hand, &floor}) go->SetActive(true);
+  world.Frame(0.02f);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Collider* collider;
+    glm::vec3 size;
+  };
+  const std::vector<Case> cases = {
+      {"box size", [&] { crate.size = {2.f, 1.f, 1.f}; }, &crate, {2.f, 1.f, 1.f}},
+      {"sphere radius", [&] { ball->radius = 1.f; }, ball, glm::vec3(2.f)},
+      {"grandparent scale", [&] { level.transform().SetLocalScale(glm::vec3(2.f)); }, ball, glm::vec3(4.f)},
+      {"capsule height", [&] { capsule->height = 4.f; }, capsule, {1.f, 4.f, 1.f}},
+      {"capsule direction", [&] { capsule->direction = 0; }, capsule, {4.f, 1.f, 1.f}},
+      {"body scale", [&] { soldier.transform().SetLocalScale(glm::vec3(2.f)); }, fist, glm::vec3(2.f)},
+      {"middle scale", [&] { arm.transform().SetLocalScale({1.f, 1.5f, 1.f}); }, fist, {2.f, 3.f, 2.f}},
+      {"mesh swapped", [&] { mesh->sharedMesh = Quad(3.f); }, mesh, {6.f, 0.f, 6.f}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world.Frame(0.02f);
+    const glm::vec3 size = c.collider->bounds().size;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(size[i], c.size[i], 0.1f) << c.what << " axis " << i;
+  }
+
+  // The hand leaves its body for the level: it is static from the next step, where it now stands.
+  ASSERT_EQ(fist->attachedRigidbody(), soldier.GetComponent<engine::Rigidbody>());
+  hand.transform().SetParent(&level.transform());
+  world.Frame(0.02f);
+  EXPECT_EQ(fist->attachedRigidbody(), nullptr);
+  soldier.transform().SetPosition({25.f, 0.f, 0.f});
+  world.Frame(0.02f);
+  EXPECT_NEAR(fist->bounds().center.x, 20.f, 1e-3f);
+  EXPECT_NEAR(capsule->bounds().center.x, 25.f, 1e-3f);
+}
+
+// A falling body's trigger is found where the step left the body, before the next step.
+TEST_F(QueryTest, ATriggerOfAFallingBodyFollowsItBetweenSteps) {
+  auto& shell = Make("shell", {0.f, 10.f, 0.f});
+  shell.AddComponent<engine::Rigidbody>();
+  shell.AddComponent<engine::SphereCollider>()->radius = 0.1f;
+  auto* fuse = shell.AddComponent<engine::SphereCollider>();
+  fuse->isTrigger = true;
+  shell.SetActive(true);
+  for (int i = 0; i < 5; ++i) {
+    world.Frame(0.02f);
+    const float y = shell.transform().position().y;
+    EXPECT_LT(y, 10.f);
+    EXPECT_NEAR(fuse->bounds().center.y, y, 1e-4f) << "step " << i;
+    ASSERT_TRUE(Physics::CheckSphere({0.f, y, 0.f}, 0.01f));
+  }
+}
+
 }  // namespace
 
 namespace {
