@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/AimingSetup.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 namespace content {
 namespace {
 
+using namespace kit::palette;
 using engine::GameObject;
 using engine::Transform;
 using game::FeaturesWeapon;
@@ -233,13 +235,11 @@ void AimSteer::LateUpdate() {
 namespace content {
 namespace {
 
-constexpr glm::vec4 kControlColour{0.35f, 0.27f, 0.15f, 0.85f};
-constexpr glm::vec4 kSettingsGold{0.95f, 0.80f, 0.35f, 1.f};
 
 // A control of the touch kit that holds a virtual button while pressed.
 GameObject& HoldButton(Transform& parent, std::string_view name, const ui::Box& box, std::string_view label,
                        std::string_view button) {
-  engine::ui::Image& background = ui::Panel(parent, name, box, kControlColour);
+  engine::ui::Image& background = ui::Panel(parent, name, box, kButton);
   background.gameObject().AddComponent<engine::TouchButton>()->buttonName = std::string(button);
   ui::Label(background.transform(), "Label", ui::kFill, label, 34).raycastTarget = false;
   return background.gameObject();
@@ -256,7 +256,7 @@ GameObject& Layout(Transform& controls, std::string_view name, bool fireLeft, ga
   Transform& g = group.transform();
   HoldButton(g, "Button-Zoom", {{1, 0}, {1, 0}, {-420, 300}, {150, 110}}, "نشانه", "Fire2");
   engine::Ref<game::GM> manager(gm);
-  ui::Button(g, "ChangeGun", {{1, 0}, {1, 0}, {-420, 430}, {150, 110}}, "تعویض", kControlColour, [manager] {
+  ui::Button(g, "ChangeGun", {{1, 0}, {1, 0}, {-420, 430}, {150, 110}}, "تعویض", kButton, [manager] {
     if (manager) manager->ChangeGun();
   });
   HoldButton(g, "TouchZone-Weapon-Scroller", {{1, 0}, {1, 0}, {-420, 560}, {150, 110}}, "پر کردن", "Reload");
@@ -294,7 +294,7 @@ engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const ui::B
 engine::ui::Slider& SensitivitySlider(Transform& parent, std::string_view name, float y, std::string_view caption,
                                       engine::ui::Text*& valueText) {
   ui::Label(parent, "Caption", {{0.5f, 1}, {0.5f, 1}, {330, y}, {360, 60}}, caption, 32,
-            engine::ui::TextAnchor::MiddleRight, kSettingsGold);
+            engine::ui::TextAnchor::MiddleRight, kGold);
   engine::ui::Image& track = ui::Panel(parent, name, {{0.5f, 1}, {0.5f, 1}, {-60, y}, {520, 26}},
                                        {0.25f, 0.22f, 0.18f, 1.f});
   auto* slider = track.gameObject().AddComponent<engine::ui::Slider>();
@@ -353,9 +353,9 @@ void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& control
   GameObject& holder = GameObject::Create("SettingLevel", &canvas, false);
   auto* settings = holder.AddComponent<game::SettingLevel>();
   ui::Label(p, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -60}, {800, 90}}, "تنظیمات", 60,
-            engine::ui::TextAnchor::MiddleCenter, kSettingsGold);
+            engine::ui::TextAnchor::MiddleCenter, kGold);
   ui::Label(p, "QualityCaption", {{0.5f, 1}, {0.5f, 1}, {400, -160}, {300, 60}}, "کیفیت", 34,
-            engine::ui::TextAnchor::MiddleRight, kSettingsGold);
+            engine::ui::TextAnchor::MiddleRight, kGold);
   settings->toggle_Low = &Switch(p, "Low", {{0.5f, 1}, {0.5f, 1}, {-330, -160}, {220, 70}}, "کم");
   settings->toggle_Medium = &Switch(p, "Medium", {{0.5f, 1}, {0.5f, 1}, {-90, -160}, {220, 70}}, "متوسط");
   settings->toggle_High = &Switch(p, "High", {{0.5f, 1}, {0.5f, 1}, {150, -160}, {220, 70}}, "زیاد");
@@ -370,11 +370,11 @@ void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& control
   settings->verticalSensitivityText = verticalText;
   engine::Ref<game::SettingLevel> level(settings);
   GameObject& resetButton = ui::Button(p, "ResetSensitivity", {{0.5f, 1}, {0.5f, 1}, {-60, -550}, {420, 70}},
-                                      "حساسیت پیش‌فرض", kControlColour, [level] {
+                                      "حساسیت پیش‌فرض", kButton, [level] {
                                         if (level) level->ResetSensitivity();
                                       });
   ui::Label(p, "LayoutCaption", {{0.5f, 1}, {0.5f, 1}, {400, -650}, {300, 60}}, "چیدمان", 34,
-            engine::ui::TextAnchor::MiddleRight, kSettingsGold);
+            engine::ui::TextAnchor::MiddleRight, kGold);
   layouts->toggles = {&Switch(p, "LayoutRight", {{0.5f, 1}, {0.5f, 1}, {130, -650}, {300, 70}}, "شلیک راست"),
                       &Switch(p, "LayoutLeft", {{0.5f, 1}, {0.5f, 1}, {-200, -650}, {300, 70}}, "شلیک چپ")};
 
@@ -416,18 +416,18 @@ void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& control
       if (auto* click = button->GetComponent<engine::ui::Button>()) click->interactable = live;
     }
   };
-  ui::Button(editBar.transform(), "Done", {{0, 0.5f}, {0, 0.5f}, {90, 0}, {160, 90}}, "پایان", kControlColour,
+  ui::Button(editBar.transform(), "Done", {{0, 0.5f}, {0, 0.5f}, {90, 0}, {160, 90}}, "پایان", kButton,
              [editorRef, panelRef, barRef, setButtonsLive] {
                if (editorRef) editorRef->editing = false;
                setButtonsLive(true);
                if (barRef) barRef->SetActive(false);
                if (panelRef) panelRef->SetActive(true);
              });
-  ui::Button(editBar.transform(), "Reset", {{1, 0.5f}, {1, 0.5f}, {-90, 0}, {160, 90}}, "پیش‌فرض", kControlColour,
+  ui::Button(editBar.transform(), "Reset", {{1, 0.5f}, {1, 0.5f}, {-90, 0}, {160, 90}}, "پیش‌فرض", kButton,
              [editorRef] {
                if (editorRef) editorRef->ResetButtonPositions();
              });
-  GameObject& editButton = ui::Button(p, "EditButtons", {{0.5f, 1}, {0.5f, 1}, {-60, -760}, {420, 80}}, "جابجایی دکمه‌ها", kControlColour,
+  GameObject& editButton = ui::Button(p, "EditButtons", {{0.5f, 1}, {0.5f, 1}, {-60, -760}, {420, 80}}, "جابجایی دکمه‌ها", kButton,
              [editorRef, panelRef, barRef, layoutsRef, setButtonsLive] {
                // The arranged buttons are the right-hand layout's: show it while editing.
                if (layoutsRef && !layoutsRef->toggles.empty() && layoutsRef->toggles[0]) {
@@ -441,7 +441,7 @@ void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& control
              });
 
   engine::Ref<game::GM> manager(gm);
-  GameObject& backButton = ui::Button(p, "Back", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {360, 90}}, "بازگشت", kControlColour,
+  GameObject& backButton = ui::Button(p, "Back", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {360, 90}}, "بازگشت", kButton,
                                      [panelRef, manager] {
                                        if (panelRef) panelRef->SetActive(false);
                                        if (manager && manager->PanelPouse) manager->PanelPouse->SetActive(true);
@@ -461,7 +461,7 @@ void BuildSettingsAndLayouts(game::GM& gm, Transform& canvas, Transform& control
                 {clickable(backButton)}};
   if (GameObject* pause = gm.PanelPouse.get()) {
     GameObject& open = ui::Button(pause->transform(), "Settings", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {420, 100}},
-                                  "تنظیمات", kControlColour, [panelRef, manager] {
+                                  "تنظیمات", kButton, [panelRef, manager] {
                                     if (manager && manager->PanelPouse) manager->PanelPouse->SetActive(false);
                                     if (panelRef) panelRef->SetActive(true);
                                   });

@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/BattleScene.h"
 
 #include <cmath>
@@ -35,13 +36,11 @@
 namespace content {
 namespace {
 
+using namespace kit::palette;
 using engine::GameObject;
 using engine::Transform;
 using ui::Box;
 
-constexpr glm::vec4 kPanelColour{0.08f, 0.07f, 0.05f, 0.88f};
-constexpr glm::vec4 kGold{0.95f, 0.80f, 0.35f, 1.f};
-constexpr glm::vec4 kButtonColour{0.35f, 0.27f, 0.15f, 1.f};
 
 // Where each kind comes ashore, as children of a named group the catalogue refers to.
 void SpawnPoints(std::string_view group, std::initializer_list<glm::vec4> points) {
@@ -159,7 +158,7 @@ const engine::Template& KillRowTemplate() {
 void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::string_view name, bool victory,
                  game::WaveManager& waves) {
   engine::ui::Image& frame = ui::Panel(parent, name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1100, 860}},
-                                       kPanelColour, false);
+                                       kWindow, false);
   Transform& t = frame.transform();
   auto row = [&](std::string_view caption, float y) {
     ui::Label(t, "Caption", {{0.5f, 1}, {0.5f, 1}, {230, y}, {420, 56}}, caption, 34,
@@ -192,17 +191,17 @@ void ResultPanel(Transform& parent, game::VictoryPanelController& panel, std::st
     panel.NoKillText = &ui::Label(t, "NoKill", {{0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 60}}, "", 34);
   }
   engine::Ref<game::WaveManager> director(waves);
-  ui::Button(t, "Retry", {{0.5f, 0}, {0.5f, 0}, {-220, 70}, {360, 90}}, "تلاش دوباره", kButtonColour,
+  ui::Button(t, "Retry", {{0.5f, 0}, {0.5f, 0}, {-220, 70}, {360, 90}}, "تلاش دوباره", kButton,
              [director] {
                if (director) director->RetryCurrentWave();
              });
   if (victory) {
-    ui::Button(t, "Next", {{0.5f, 0}, {0.5f, 0}, {220, 70}, {360, 90}}, "موج بعدی", kButtonColour, [director] {
+    ui::Button(t, "Next", {{0.5f, 0}, {0.5f, 0}, {220, 70}, {360, 90}}, "موج بعدی", kButton, [director] {
       if (director) director->ProceedToNextWave();
     });
   }
   // Back to the main menu, scene 0; the stored wave carries the run.
-  ui::Button(t, "Menu", {{1, 1}, {1, 1}, {-150, -60}, {240, 80}}, "منو", kButtonColour,
+  ui::Button(t, "Menu", {{1, 1}, {1, 1}, {-150, -60}, {240, 80}}, "منو", kButton,
              [] { game::SceneLoader::Load(0); });
 }
 

@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/MenuScene.h"
 
 #include <cmath>
@@ -55,11 +56,10 @@ using engine::GameObject;
 using engine::Transform;
 using engine::ui::TextAnchor;
 using ui::Box;
+using namespace kit::palette;
 using namespace style;
 
 // The over-screen panels: a solid window on a dimmed screen.
-constexpr glm::vec4 kModalWindow{0.12f, 0.10f, 0.07f, 1.f};
-constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
 
 // The camera sways slowly along the shore so the coast behind the menu is never still.
 class MenuCameraDrift : public engine::Behaviour {
@@ -169,10 +169,10 @@ engine::ui::Toggle& Switch(Transform& parent, std::string_view name, const Box& 
   Caption(row.transform(), "Caption", {{0.f, 0.f}, {1.f, 1.f}, {50.f, 0.f}, {-100.f, 0.f}}, caption, 38,
           captionAnchor);
   engine::ui::Image& frame =
-      ui::Panel(row.transform(), name, {{0.f, 0.5f}, {0.f, 0.5f}, {40.f, 0.f}, {64.f, 64.f}}, kParchment);
+      ui::Panel(row.transform(), name, {{0.f, 0.5f}, {0.f, 0.5f}, {40.f, 0.f}, {64.f, 64.f}}, kPaper);
   auto* toggle = frame.gameObject().AddComponent<engine::ui::Toggle>();
   engine::ui::Image& check =
-      ui::Panel(frame.transform(), "Check", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f}}, kOlive);
+      ui::Panel(frame.transform(), "Check", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f}}, kButtonOlive);
   check.raycastTarget = false;
   toggle->graphic = &check;
   return *toggle;
@@ -188,7 +188,7 @@ struct Modal {
 // A dimmed backdrop over the whole screen that catches the pointer and fades in, and the back
 // key closes it. Built switched off.
 GameObject& DimBackdrop(Scene& scene, Transform& canvas, std::string_view name, bool closable = true) {
-  engine::ui::Image& dim = ui::Panel(canvas, name, ui::kFill, kDim, false);
+  engine::ui::Image& dim = ui::Panel(canvas, name, ui::kFill, kShade, false);
   GameObject& root = dim.gameObject();
   root.AddComponent<engine::ui::CanvasGroup>()->alpha = 0.f;
   auto* fade = root.AddComponent<game::UIAnimator>();
@@ -210,7 +210,7 @@ void PopIn(GameObject& window) {
 
 void CloseButton(Scene& scene, Transform& window, GameObject& root, const Box& box, std::function<void()> then = {}) {
   engine::Ref<GameObject> self(&root);
-  MenuButton(window, "Close", box, "بازگشت", kRed,
+  MenuButton(window, "Close", box, "بازگشت", kDanger,
              scene.Sound(kBack, [self, then] {
                if (self) self->SetActive(false);
                if (then) then();
@@ -223,12 +223,12 @@ Modal MakeModal(Scene& scene, Transform& canvas, std::string_view name, glm::vec
                 bool closable = true) {
   GameObject& root = DimBackdrop(scene, canvas, name, closable);
   engine::ui::Image& frame = ui::Panel(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size},
-                                       kModalWindow);
+                                       kWindowSolid);
   PopIn(frame.gameObject());
-  ui::Panel(frame.transform(), "Rule", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -100.f}, {-80.f, 4.f}}, kBrass).raycastTarget =
+  ui::Panel(frame.transform(), "Rule", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -100.f}, {-80.f, 4.f}}, kAccent).raycastTarget =
       false;
   Caption(frame.transform(), "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -52.f}, {-80.f, 80.f}}, title, 54,
-          TextAnchor::MiddleCenter, kBrass);
+          TextAnchor::MiddleCenter, kAccent);
   if (closable) CloseButton(scene, frame.transform(), root, {{0.f, 1.f}, {0.f, 1.f}, {110.f, -52.f}, {170.f, 70.f}});
   return {&root, &frame.transform()};
 }
@@ -264,11 +264,11 @@ void RewardButtons(Scene& s, Transform& canvas) {
     GameObject& holder = ui::Element(root.transform(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 520.f}});
     PopIn(holder);
     // A solid back, so the lists behind do not show through the panel.
-    ui::Panel(holder.transform(), "Back", ui::kFill, kModalWindow);
+    ui::Panel(holder.transform(), "Back", ui::kFill, kWindowSolid);
     entry.build(holder.transform(), refresh);
     CloseButton(s, holder.transform(), root, {{0.f, 0.f}, {0.f, 0.f}, {85.f, -45.f}, {170.f, 70.f}}, refresh);
     engine::Ref<GameObject> panel(&root);
-    MenuButton(canvas, entry.name, {{0.f, 0.f}, {0.f, 0.f}, {x, 65.f}, {320.f, 80.f}}, entry.label, kKhaki,
+    MenuButton(canvas, entry.name, {{0.f, 0.f}, {0.f, 0.f}, {x, 65.f}, {320.f, 80.f}}, entry.label, kButtonKhaki,
                s.Sound(kOpen, [panel] {
                  if (panel) panel->SetActive(true);
                }),
@@ -318,11 +318,11 @@ void Header(Scene& s, Transform& canvas, const Modal& profile) {
                  }));
   Transform& w = who.transform();
   m.playerNameMenu = &Caption(w, "Name", {{0.f, 0.5f}, {1.f, 1.f}, {-130.f, -4.f}, {-240.f, 0.f}}, "", 40,
-                              TextAnchor::MiddleRight, kParchment);
-  ui::Panel(w, "LevelBadge", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, kOlive).raycastTarget = false;
+                              TextAnchor::MiddleRight, kPaper);
+  ui::Panel(w, "LevelBadge", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, kButtonOlive).raycastTarget = false;
   m.playerLevelMenu = &Caption(w, "Level", {{1.f, 0.5f}, {1.f, 0.5f}, {-60.f, 0.f}, {96.f, 96.f}}, "1", 46,
-                               TextAnchor::MiddleCenter, kBrass);
-  m.SliderProgress = &ui::Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kBrass);
+                               TextAnchor::MiddleCenter, kAccent);
+  m.SliderProgress = &ui::Bar(w, "Experience", {{0.f, 0.f}, {1.f, 0.f}, {-70.f, 28.f}, {-180.f, 18.f}}, kAccent);
   m.SliderProgress->SetMaxValue(100.f);
 
   // The purse, on the left: coins, gold and stars.
@@ -333,9 +333,9 @@ void Header(Scene& s, Transform& canvas, const Modal& profile) {
     Caption(box.transform(), "Word", {{1.f, 0.f}, {1.f, 1.f}, {-45.f, 0.f}, {80.f, 0.f}}, word, 30,
             TextAnchor::MiddleCenter, colour);
     return &Caption(box.transform(), "Amount", {{0.f, 0.f}, {1.f, 1.f}, {-45.f, 0.f}, {-110.f, 0.f}}, "0", 40,
-                    TextAnchor::MiddleLeft, kParchment);
+                    TextAnchor::MiddleLeft, kPaper);
   };
-  m.coins_Menu = purse("Coins", 150.f, kBrass, "سکه");
+  m.coins_Menu = purse("Coins", 150.f, kAccent, "سکه");
   m.DisplyCoin = &m.coins_Menu->transform().parent()->gameObject();
   m.gold_Menu = purse("Gold", 420.f, {1.f, 0.86f, 0.2f, 1.f}, "طلا");
   m.DisplyGold = &m.gold_Menu->transform().parent()->gameObject();
@@ -346,10 +346,10 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
   Transform& column = SlideIn(canvas, "Commands", {{1.f, 0.5f}, {1.f, 0.5f}, {-275.f, -60.f}, {490.f, 920.f}},
                               {-160.f, 0.f}, 0.f);
   Caption(column, "Title", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {500.f, 110.f}}, "Qorvex", 92,
-          TextAnchor::MiddleCenter, kBrass)
+          TextAnchor::MiddleCenter, kAccent)
       .rightToLeft = false;
   Caption(column, "Subtitle", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -140.f}, {500.f, 60.f}}, "دفاع از ساحل", 40,
-          TextAnchor::MiddleCenter, kParchment);
+          TextAnchor::MiddleCenter, kPaper);
   // Seven commands under the title and the record: they fill the column to its foot.
   float y = -292.f;
   auto add = [&](std::string_view name, std::string_view label, glm::vec4 colour, std::function<void()> click) {
@@ -358,22 +358,22 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
     y -= 96.f;
     return &b;
   };
-  add("Start", "شروع نبرد", kOlive, s.Sound(kOpen, s.Hub(&game::MenuManager::StartBtn)));
-  add("Settings", "تنظیمات", kKhaki, s.Sound(kOpen, s.Hub(&game::MenuManager::PanelSetting)));
+  add("Start", "شروع نبرد", kButtonOlive, s.Sound(kOpen, s.Hub(&game::MenuManager::StartBtn)));
+  add("Settings", "تنظیمات", kButtonKhaki, s.Sound(kOpen, s.Hub(&game::MenuManager::PanelSetting)));
   engine::Ref<GameObject> guideRoot(guide.root);
-  add("Guide", "راهنما", kKhaki, s.Sound(kOpen, [guideRoot] {
+  add("Guide", "راهنما", kButtonKhaki, s.Sound(kOpen, [guideRoot] {
         if (guideRoot) guideRoot->SetActive(true);
       }));
   // The gun store's screen comes with the store; until then its button is shown but closed.
-  engine::ui::Button* store = add("GunStore", "اسلحه خانه (به زودی)", kKhaki, {});
+  engine::ui::Button* store = add("GunStore", "اسلحه خانه (به زودی)", kButtonKhaki, {});
   store->interactable = false;
   auto* rate = column.gameObject().AddComponent<game::TarvennRateTheApp>();
   engine::Ref<game::TarvennRateTheApp> rateRef(rate);
-  add("Rate", "امتیاز به بازی", kKhaki, s.Sound(kClick, [rateRef] {
+  add("Rate", "امتیاز به بازی", kButtonKhaki, s.Sound(kClick, [rateRef] {
         if (rateRef) rateRef->RateTheApp();
       }));
-  add("Donate", "حمایت از سازنده", kKhaki, s.Sound(kClick, s.Hub(&game::MenuManager::Donate_Zarinpal)));
-  add("Exit", "خروج", kRed, s.Sound(kBack, s.Hub(&game::MenuManager::ExitGameButton)));
+  add("Donate", "حمایت از سازنده", kButtonKhaki, s.Sound(kClick, s.Hub(&game::MenuManager::Donate_Zarinpal)));
+  add("Exit", "خروج", kDanger, s.Sound(kBack, s.Hub(&game::MenuManager::ExitGameButton)));
 
   // The next wave and the score so far, under the title.
   // Read from the right: each word with its number just to its left.
@@ -381,9 +381,9 @@ void MainButtons(Scene& s, Transform& canvas, const Modal& guide) {
   Transform& r = info.transform();
   const auto at = [](float right, float width) { return Box{{1.f, 0.f}, {1.f, 1.f}, {-right - width / 2.f, 0.f}, {width, 0.f}}; };
   Caption(r, "WaveWord", at(10.f, 170.f), "موج بعدی:", 32);
-  m.WaveCount = &Caption(r, "WaveCount", at(180.f, 70.f), "1", 34, TextAnchor::MiddleRight, kBrass);
+  m.WaveCount = &Caption(r, "WaveCount", at(180.f, 70.f), "1", 34, TextAnchor::MiddleRight, kAccent);
   Caption(r, "ScoreWord", at(260.f, 100.f), "امتیاز:", 32);
-  m.ScoreWave = &Caption(r, "ScoreWave", at(360.f, 120.f), "0", 34, TextAnchor::MiddleRight, kBrass);
+  m.ScoreWave = &Caption(r, "ScoreWave", at(360.f, 120.f), "0", 34, TextAnchor::MiddleRight, kAccent);
   info.transform().SetAsFirstSibling();
 }
 
@@ -410,15 +410,15 @@ Slot ListSlot(Scene& s, Transform& panel, std::string_view name, float y, bool w
     slot.icon->raycastTarget = false;
   } else {
     slot.id = &Caption(t, "Id", {{1.f, 0.5f}, {1.f, 0.5f}, {-45.f, 0.f}, {70.f, 70.f}}, "", 38,
-                       TextAnchor::MiddleCenter, kBrass);
+                       TextAnchor::MiddleCenter, kAccent);
   }
   slot.description = &Caption(t, "Description",
                               {{0.f, 0.f}, {1.f, 1.f}, {(20.f - right) / 2.f, 28.f}, {-(20.f + right), -66.f}}, "", 29);
   slot.claim =
-      &MenuButton(t, "Claim", {{0.f, 0.f}, {0.f, 0.f}, {90.f, 34.f}, {150.f, 56.f}}, "دریافت", kOlive, {}, 30);
+      &MenuButton(t, "Claim", {{0.f, 0.f}, {0.f, 0.f}, {90.f, 34.f}, {150.f, 56.f}}, "دریافت", kButtonOlive, {}, 30);
   slot.progress = &Caption(t, "Progress", {{0.f, 0.f}, {0.f, 0.f}, {235.f, 34.f}, {120.f, 44.f}}, "", 28,
-                           TextAnchor::MiddleCenter, kParchment);
-  slot.bar = &ui::Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kOlive);
+                           TextAnchor::MiddleCenter, kPaper);
+  slot.bar = &ui::Bar(t, "Bar", {{0.f, 0.f}, {1.f, 0.f}, {(300.f - right) / 2.f, 34.f}, {-(300.f + right), 18.f}}, kButtonOlive);
   // The hub wires the claim itself; the scene adds the chime and the note that it was paid.
   engine::Ref<GameObject> note(&toast);
   slot.claim->onClick.AddListener(s.Sound(kChime, [note] {
@@ -436,9 +436,9 @@ void Lists(Scene& s, Transform& canvas, GameObject& toast) {
                                 {160.f, 0.f}, 0.1f);
   ui::Panel(missions, "Back", ui::kFill, kWindow).raycastTarget = false;
   Caption(missions, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "ماموریت های روزانه", 46,
-          TextAnchor::MiddleRight, kBrass);
+          TextAnchor::MiddleRight, kAccent);
   m.timerText = &Caption(missions, "Timer", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -110.f}, {-60.f, 44.f}}, "", 30,
-                         TextAnchor::MiddleRight, kParchment);
+                         TextAnchor::MiddleRight, kPaper);
   for (int i = 0; i < game::MissionManager::MAX_ACTIVE_MISSIONS; ++i) {
     Slot slot = ListSlot(s, missions, "Mission", -230.f - 170.f * static_cast<float>(i), true, toast);
     m.missionDescriptionTexts.push_back(slot.description);
@@ -456,7 +456,7 @@ void Lists(Scene& s, Transform& canvas, GameObject& toast) {
                                     {{0.f, 0.5f}, {0.f, 0.5f}, {1055.f, -10.f}, {670.f, 820.f}}, {160.f, 0.f}, 0.2f);
   ui::Panel(achievements, "Back", ui::kFill, kWindow).raycastTarget = false;
   Caption(achievements, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "دستاوردها", 46,
-          TextAnchor::MiddleRight, kBrass);
+          TextAnchor::MiddleRight, kAccent);
   for (int i = 0; i < game::AchievementTracker::MAX_SHOWN_ACHIEVEMENTS; ++i) {
     Slot slot = ListSlot(s, achievements, "Achievement", -160.f - 170.f * static_cast<float>(i), false, toast);
     m.achievementIdTexts.push_back(slot.id);
@@ -473,7 +473,7 @@ void NamePanel(Scene& s, Transform& canvas) {
   Transform& w = *modal.window;
   Caption(w, "Hint", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -160.f}, {-120.f, 60.f}}, "این نام در جدول امتیازها دیده می شود.",
           32, TextAnchor::MiddleCenter);
-  engine::ui::Image& entry = ui::Panel(w, "Name", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 90.f}}, kParchment);
+  engine::ui::Image& entry = ui::Panel(w, "Name", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 90.f}}, kPaper);
   auto* field = entry.gameObject().AddComponent<engine::ui::InputField>();
   field->characterLimit = 20;
   field->textComponent = &ui::Label(entry.transform(), "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-40.f, 0.f}}, "",
@@ -497,7 +497,7 @@ void NamePanel(Scene& s, Transform& canvas) {
     if (sounds) sounds->UI_SFX(fieldRef && !fieldRef->text().empty() ? kClick : kError);
     if (hub) hub->RegisterPlayerName();
   };
-  MenuButton(w, "Register", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {360.f, 96.f}}, "ثبت نام", kOlive, confirm);
+  MenuButton(w, "Register", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {360.f, 96.f}}, "ثبت نام", kButtonOlive, confirm);
   // Return in the field confirms as well.
   field->onEndEdit.AddListener([confirm](const std::string&) { confirm(); });
   m.Panel_NamePlayer = modal.root;
@@ -516,9 +516,9 @@ void Choosers(Scene& s, Transform& canvas) {
     const float x = 450.f - 300.f * static_cast<float>(i);  // the first chapter on the right
     engine::ui::Button& b = MenuButton(*chapters.window, "Chapter",
                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -40.f}, {260.f, 300.f}},
-                                       "فصل " + std::to_string(i + 1), kOlive, {}, 40);  // shaped by the label
+                                       "فصل " + std::to_string(i + 1), kButtonOlive, {}, 40);  // shaped by the label
     Caption(b.transform(), "Place", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 50.f}, {0.f, 60.f}}, names[i], 32,
-            TextAnchor::MiddleCenter, kBrass);
+            TextAnchor::MiddleCenter, kAccent);
     // Every chapter is fought on the coast for now.
     b.onClick.AddListener(s.Sound(kOpen, [chapterRoot, hub, chapter, i] {
       *chapter = i;
@@ -533,14 +533,14 @@ void Choosers(Scene& s, Transform& canvas) {
     const float x = 380.f - 380.f * static_cast<float>(i % 3);
     const float y = 120.f - 280.f * static_cast<float>(i / 3);
     engine::ui::Button& block = MenuButton(*levels.window, "Level", {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {300.f, 220.f}},
-                                           "", kKhaki, {});
+                                           "", kButtonKhaki, {});
     GameObject& label = block.transform().Find("Label")->gameObject();
     label.GetComponent<engine::ui::Text>()->text = std::to_string(i + 1);
     label.GetComponent<engine::ui::Text>()->fontSize = 80;
     label.transform().SetAsFirstSibling();
     GameObject& lock = ui::Element(block.transform(), "Lock", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 36.f}, {200.f, 48.f}});
     ui::Panel(lock.transform(), "Plate", ui::kFill, {0.f, 0.f, 0.f, 0.6f}).raycastTarget = false;
-    Caption(lock.transform(), "Word", ui::kFill, "قفل", 30, TextAnchor::MiddleCenter, kParchment);
+    Caption(lock.transform(), "Word", ui::kFill, "قفل", 30, TextAnchor::MiddleCenter, kPaper);
     engine::Ref<game::SoundManager> sounds = s.sounds;
     block.onClick.AddListener([hub, sounds, i, chapter] {
       if (!hub) return;
@@ -656,7 +656,7 @@ void GuidePanel(Scene& s, const Modal& modal) {
     for (size_t e = 0; e < categories[c].second->size(); ++e) {
       MenuButton(column.transform(), "Entry",
                  {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -50.f - 110.f * static_cast<float>(e)}, {360.f, 90.f}},
-                 (*categories[c].second)[e].name, kKhaki,
+                 (*categories[c].second)[e].name, kButtonKhaki,
                  s.Sound(kClick, [guideRef, show = shows[c], e] {
                    if (guideRef) (guideRef.get()->*show)(static_cast<int>(e));
                  }),
@@ -666,7 +666,7 @@ void GuidePanel(Scene& s, const Modal& modal) {
   }
   for (size_t c = 0; c < categories.size(); ++c) {
     MenuButton(w, "Category", {{1.f, 1.f}, {1.f, 1.f}, {-190.f, -190.f - 100.f * static_cast<float>(c)}, {300.f, 84.f}},
-               categories[c].first, kOlive, s.Sound(kClick, [columns, c] {
+               categories[c].first, kButtonOlive, s.Sound(kClick, [columns, c] {
                  for (size_t i = 0; i < columns.size(); ++i) {
                    if (columns[i]) columns[i]->SetActive(i == c);
                  }
@@ -677,9 +677,9 @@ void GuidePanel(Scene& s, const Modal& modal) {
       ui::Panel(w, "Detail", {{0.f, 0.5f}, {0.f, 0.5f}, {330.f, -40.f}, {560.f, 560.f}}, kRow);
   guide->detailPanel = &detail.gameObject();
   guide->detailImage = &ui::Panel(detail.transform(), "Picture", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -130.f}, {480.f, 200.f}},
-                                  kKhaki);
+                                  kButtonKhaki);
   guide->detailName = &Caption(detail.transform(), "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -280.f}, {-40.f, 70.f}}, "",
-                               44, TextAnchor::MiddleCenter, kBrass);
+                               44, TextAnchor::MiddleCenter, kAccent);
   guide->detailText = &Caption(detail.transform(), "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, -150.f}, {-60.f, -340.f}}, "",
                                32, TextAnchor::UpperRight);
 
@@ -703,7 +703,7 @@ void GuidePanel(Scene& s, const Modal& modal) {
   auto* slides = strip.gameObject().AddComponent<game::SlideController>();
   slides->content = row.GetComponent<engine::ui::RectTransform>();
   engine::Ref<game::SlideController> slidesRef(slides);
-  MenuButton(w, "NextTip", {{0.f, 0.f}, {0.f, 0.f}, {100.f, 62.f}, {120.f, 76.f}}, "بعدی", kOlive,
+  MenuButton(w, "NextTip", {{0.f, 0.f}, {0.f, 0.f}, {100.f, 62.f}, {120.f, 76.f}}, "بعدی", kButtonOlive,
              s.Sound(kClick, [slidesRef] {
                if (slidesRef) slidesRef->SwipeToNext();
              }),
@@ -715,7 +715,7 @@ void ProfilePanel(Scene& s, const Modal& modal) {
   Transform& w = *modal.window;
   auto line = [&](std::string_view caption, float y) {
     Caption(w, "Caption", {{0.5f, 1.f}, {0.5f, 1.f}, {200.f, y}, {360.f, 60.f}}, caption, 36,
-            TextAnchor::MiddleRight, kBrass);
+            TextAnchor::MiddleRight, kAccent);
     return &Caption(w, "Value", {{0.5f, 1.f}, {0.5f, 1.f}, {-180.f, y}, {400.f, 60.f}}, "", 38, TextAnchor::MiddleRight);
   };
   m.playerName = line("نام", -170.f);
@@ -734,9 +734,9 @@ void ProfilePanel(Scene& s, const Modal& modal) {
     GameObject& badge = back.gameObject();
     // Child 0 is the count the hub writes.
     Caption(badge.transform(), "Count", {{0.f, 0.5f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}}, "", 40,
-            TextAnchor::MiddleCenter, kParchment);
+            TextAnchor::MiddleCenter, kPaper);
     Caption(badge.transform(), "Name", {{0.f, 0.f}, {1.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}}, items[i], 22,
-            TextAnchor::MiddleCenter, kBrass);
+            TextAnchor::MiddleCenter, kAccent);
     m.Information_Items.push_back(&badge);
   }
 }
@@ -807,9 +807,9 @@ void BuildMenuScene() {
   Modal profile = MakeModal(s, canvas, "ProfilePanel", {1100.f, 900.f}, "پرونده سرباز");
   Modal guide = MakeModal(s, canvas, "GuidePanel", {1700.f, 900.f}, "راهنما");
   engine::ui::Image& toastBack =
-      ui::Panel(canvas, "ClaimNote", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 90.f}, {640.f, 90.f}}, kOlive, false);
+      ui::Panel(canvas, "ClaimNote", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 90.f}, {640.f, 90.f}}, kButtonOlive, false);
   toastBack.raycastTarget = false;
-  Caption(toastBack.transform(), "Text", ui::kFill, "جایزه دریافت شد!", 40, TextAnchor::MiddleCenter, kParchment);
+  Caption(toastBack.transform(), "Text", ui::kFill, "جایزه دریافت شد!", 40, TextAnchor::MiddleCenter, kPaper);
   toastBack.gameObject().AddComponent<game::DisableTimer>();
 
   Header(s, canvas, profile);
@@ -852,7 +852,7 @@ void BuildMenuScene() {
   // Four brass edges, so the focused control's own label stays as it is.
   for (const Box& edge : {Box{{0.f, 1.f}, {1.f, 1.f}, {0.f, -3.f}, {0.f, 6.f}}, Box{{0.f, 0.f}, {1.f, 0.f}, {0.f, 3.f}, {0.f, 6.f}},
                           Box{{0.f, 0.f}, {0.f, 1.f}, {3.f, 0.f}, {6.f, 0.f}}, Box{{1.f, 0.f}, {1.f, 1.f}, {-3.f, 0.f}, {6.f, 0.f}}}) {
-    ui::Panel(frame.transform(), "Edge", edge, kBrass).raycastTarget = false;
+    ui::Panel(frame.transform(), "Edge", edge, kAccent).raycastTarget = false;
   }
   auto* navigator = top.AddComponent<game::FocusNavigator>();
   navigator->highlight = frame.GetComponent<engine::ui::RectTransform>();

@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/MenuShops.h"
 
 #include <array>
@@ -37,9 +38,9 @@ using engine::Transform;
 using engine::text::Shape;
 using engine::ui::TextAnchor;
 using ui::Box;
+using namespace kit::palette;
 using namespace style;
 
-constexpr glm::vec4 kLocked{0.05f, 0.04f, 0.03f, 0.72f};
 
 // Where the shops' benches stand, well below the coast, each in a walnut room of its own.
 constexpr glm::vec3 kArmoryBench{0.f, -60.f, 0.f};
@@ -107,16 +108,16 @@ void ShowWith(GameObject& host, GameObject& leader, GameObject& follower) {
 }
 
 engine::ui::Slider& StatBar(Transform& parent, std::string_view name, const Box& box, float maximum) {
-  engine::ui::Slider& bar = ui::Bar(parent, name, box, kOlive);
+  engine::ui::Slider& bar = ui::Bar(parent, name, box, kButtonOlive);
   bar.SetMaxValue(maximum);
   return bar;
 }
 
 // A purchase kept: a stamp pops up over the panel and goes by itself.
 GameObject& Stamp(Transform& parent, const Box& box) {
-  engine::ui::Image& back = ui::Panel(parent, "Purchased", box, kOlive, false);
+  engine::ui::Image& back = ui::Panel(parent, "Purchased", box, kButtonOlive, false);
   back.raycastTarget = false;
-  Caption(back.transform(), "Text", ui::kFill, "خرید انجام شد!", 44, TextAnchor::MiddleCenter, kParchment);
+  Caption(back.transform(), "Text", ui::kFill, "خرید انجام شد!", 44, TextAnchor::MiddleCenter, kPaper);
   auto* pop = back.gameObject().AddComponent<game::UIAnimator>();
   pop->animationType = game::UIAnimator::AnimationType::Scale;
   pop->duration = 0.35f;
@@ -136,7 +137,7 @@ std::function<void()> Replay(GameObject& object) {
 
 // A coin or a gold piece before an amount.
 void Coin(Transform& parent, const Box& box, bool gold) {
-  engine::ui::Image& disc = ui::Panel(parent, gold ? "GoldIcon" : "CoinIcon", box, gold ? kGold : kBrass);
+  engine::ui::Image& disc = ui::Panel(parent, gold ? "GoldIcon" : "CoinIcon", box, gold ? kGold : kAccent);
   disc.raycastTarget = false;
   Caption(disc.transform(), "Mark", ui::kFill, gold ? "ط" : "س", 24, TextAnchor::MiddleCenter,
           {0.2f, 0.14f, 0.05f, 1.f});
@@ -157,7 +158,7 @@ engine::ui::Image& ShopPanel(Transform& canvas, std::string_view name, bool seeT
 
 void CloseButton(Transform& panel, engine::Ref<game::SoundManager> sounds) {
   engine::Ref<GameObject> self(&panel.gameObject());
-  MenuButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -55.f}, {200.f, 70.f}}, "بازگشت", kRed,
+  MenuButton(panel, "Close", {{0.f, 1.f}, {0.f, 1.f}, {130.f, -55.f}, {200.f, 70.f}}, "بازگشت", kDanger,
              WithSound(sounds, kBack, [self] {
                if (self) self->SetActive(false);
              }),
@@ -220,9 +221,9 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
   engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -430.f}, {720.f, 660.f}}, kWindow);
   Transform& c = column.transform();
   Caption(c, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -50.f}, {-60.f, 70.f}}, "اسلحه خانه", 50, TextAnchor::MiddleRight,
-          kBrass);
+          kAccent);
   m.Text_NameGun = &ui::Label(c, "GunName", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -125.f}, {-60.f, 60.f}}, "", 40,
-                              TextAnchor::MiddleCenter, kParchment);
+                              TextAnchor::MiddleCenter, kPaper);
   m.Text_NameGun->raycastTarget = false;
   const std::array<std::pair<const char*, float>, 4> stats{
       {{"آسیب", 120.f}, {"دقت", 100.f}, {"سرعت شلیک", 14.f}, {"خشاب", 60.f}}};
@@ -233,17 +234,17 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
         &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-140.f, y}, {-340.f, 26.f}}, stats[i].second);
   }
   m.NextLeveGunShow = &Caption(c, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {-60.f, 50.f}}, "", 34,
-                               TextAnchor::MiddleCenter, kBrass);
+                               TextAnchor::MiddleCenter, kAccent);
   engine::Ref<game::MenuManager> hub(&m);
   auto op = [hub](void (game::MenuManager::*f)()) {
     return [hub, f] {
       if (hub) (hub.get()->*f)();
     };
   };
-  m.Button_Purchas = &MenuButton(c, "Purchase", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kOlive,
+  m.Button_Purchas = &MenuButton(c, "Purchase", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kButtonOlive,
                                  op(&game::MenuManager::Pardakht), 38);
   Coin(m.Button_Purchas->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, true);
-  m.Button_Upgrade_Gun = &MenuButton(c, "Upgrade", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kKhaki,
+  m.Button_Upgrade_Gun = &MenuButton(c, "Upgrade", {{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}}, "", kButtonKhaki,
                                      op(&game::MenuManager::OnUpgradeButtonClick), 38);
   Coin(m.Button_Upgrade_Gun->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {45.f, 0.f}, {50.f, 50.f}}, false);
   ShowWith(panel.gameObject(), m.Button_Upgrade_Gun->gameObject(), m.NextLeveGunShow->gameObject());
@@ -281,22 +282,22 @@ void Armory(game::MenuManager& m, engine::Ref<game::SoundManager> sounds, Transf
                                           }));
     Transform& k = card.transform();
     engine::ui::Text& title = ui::Label(k, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -32.f}, {-16.f, 50.f}}, name, 22,
-                                        TextAnchor::MiddleCenter, kParchment);
+                                        TextAnchor::MiddleCenter, kPaper);
     title.raycastTarget = false;
     Caption(k, "LevelWord", {{0.5f, 0.f}, {0.5f, 0.f}, {40.f, 40.f}, {100.f, 50.f}}, "سطح", 28,
-            TextAnchor::MiddleCenter, kBrass);
+            TextAnchor::MiddleCenter, kAccent);
     entry.DisplayLevel = &ui::Label(k, "Level", {{0.5f, 0.f}, {0.5f, 0.f}, {-40.f, 40.f}, {80.f, 50.f}}, "1", 32,
-                                    TextAnchor::MiddleCenter, kBrass);
+                                    TextAnchor::MiddleCenter, kAccent);
     entry.DisplayLevel->raycastTarget = false;
-    engine::ui::Image& lock = ui::Panel(k, "Lock", ui::kFill, kLocked);
+    engine::ui::Image& lock = ui::Panel(k, "Lock", ui::kFill, kInk);
     lock.raycastTarget = false;
     Caption(lock.transform(), "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 8.f}, {200.f, 40.f}}, "قفل", 32,
-            TextAnchor::MiddleCenter, kRed);
+            TextAnchor::MiddleCenter, kDanger);
     entry.Lucked = &lock;
     m.gunStore.push_back(entry);
   }
   Caption(p, "Drag", {{1.f, 0.f}, {1.f, 0.f}, {-300.f, 240.f}, {520.f, 50.f}}, "برای چرخاندن اسلحه بکشید", 30,
-          TextAnchor::MiddleCenter, kParchment);
+          TextAnchor::MiddleCenter, kPaper);
   GameObject& stamp = Stamp(p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {240.f, -200.f}, {560.f, 100.f}});
   m.onGunPurchased.AddListener(Replay(stamp));
   CloseButton(p, sounds);
@@ -342,7 +343,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   engine::ui::Image& window = ui::Panel(p, "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {1640.f, 840.f}}, kWindow);
   Transform& w = window.transform();
   Caption(w, "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -55.f}, {-80.f, 80.f}}, "تجهیزات جنگی", 52, TextAnchor::MiddleRight,
-          kBrass);
+          kAccent);
 
   // The items, two columns on the right.
   // The prices are the profile's, which the menu's lasting managers bring before this.
@@ -364,7 +365,7 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
     picture.raycastTarget = false;
     Caption(t, "Name", {{0.f, 0.5f}, {1.f, 1.f}, {-70.f, 0.f}, {-160.f, 0.f}}, item.label, 32);
     costs[i] = &ui::Label(t, "Cost", {{0.f, 0.f}, {1.f, 0.5f}, {-40.f, 0.f}, {-230.f, 0.f}},
-                          profile ? std::to_string(profile->*item.price) : "", 30, TextAnchor::MiddleRight, kParchment);
+                          profile ? std::to_string(profile->*item.price) : "", 30, TextAnchor::MiddleRight, kPaper);
     costs[i]->raycastTarget = false;
     Coin(t, {{0.f, 0.f}, {0.f, 0.f}, {60.f, 32.f}, {40.f, 40.f}}, item.gold);
     buttons[i] = &tile;
@@ -391,9 +392,9 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   shop->backpackIcon = pictures[5];
   shop->defenseIcon = pictures[6];
   shop->backpakTextLevel = &ui::Label(buttons[5]->transform(), "Level", {{0.f, 1.f}, {0.f, 1.f}, {40.f, -32.f}, {60.f, 40.f}},
-                                      "1", 30, TextAnchor::MiddleCenter, kBrass);
+                                      "1", 30, TextAnchor::MiddleCenter, kAccent);
   shop->wallTextLevel = &ui::Label(buttons[6]->transform(), "Level", {{0.f, 1.f}, {0.f, 1.f}, {40.f, -32.f}, {60.f, 40.f}},
-                                   "1", 30, TextAnchor::MiddleCenter, kBrass);
+                                   "1", 30, TextAnchor::MiddleCenter, kAccent);
 
   // The chosen item on the left: picture, name, stock or level, and the one action.
   engine::ui::Image& stage = ui::Panel(w, "Chosen", {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, -40.f}, {680.f, 680.f}}, kRow);
@@ -403,16 +404,16 @@ GameObject& EquipmentShop(engine::Ref<game::SoundManager> sounds, Transform& can
   shop->centerIcon->raycastTarget = false;
   shop->centerIcon->preserveAspect = true;
   shop->DisplayName = &Caption(s, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -310.f}, {-40.f, 70.f}}, "", 46,
-                               TextAnchor::MiddleCenter, kBrass);
+                               TextAnchor::MiddleCenter, kAccent);
   shop->centerText = &ui::Label(s, "Stock", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -385.f}, {-40.f, 60.f}}, "", 44,
-                                TextAnchor::MiddleCenter, kParchment);
+                                TextAnchor::MiddleCenter, kPaper);
   shop->centerText->raycastTarget = false;
   shop->NextLevel = &Caption(s, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 170.f}, {-40.f, 50.f}}, "", 32,
-                             TextAnchor::MiddleCenter, kParchment);
+                             TextAnchor::MiddleCenter, kPaper);
   const Box action{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {440.f, 96.f}};
-  shop->buttonBuy = &MenuButton(s, "Buy", action, "", kOlive, {}, 38);
-  shop->buttonUpgrade = &MenuButton(s, "Upgrade", action, "", kOlive, {}, 38);
-  shop->buttonComplete = &MenuButton(s, "Complete", action, "تکمیل", kKhaki, {}, 38);
+  shop->buttonBuy = &MenuButton(s, "Buy", action, "", kButtonOlive, {}, 38);
+  shop->buttonUpgrade = &MenuButton(s, "Upgrade", action, "", kButtonOlive, {}, 38);
+  shop->buttonComplete = &MenuButton(s, "Complete", action, "تکمیل", kButtonKhaki, {}, 38);
   shop->buttonComplete->interactable = false;
   ShowWith(panel.gameObject(), shop->buttonUpgrade->gameObject(), shop->NextLevel->gameObject());
   GameObject& stamp = Stamp(w, {{0.f, 0.5f}, {0.f, 0.5f}, {400.f, 330.f}, {520.f, 90.f}});
@@ -453,14 +454,14 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   engine::ui::Image& column = ui::Panel(p, "Stats", {{0.f, 1.f}, {0.f, 1.f}, {420.f, -460.f}, {720.f, 720.f}}, kWindow);
   Transform& c = column.transform();
   shop->DisplayName = &Caption(c, "Name", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -55.f}, {-60.f, 70.f}}, "", 50,
-                               TextAnchor::MiddleRight, kBrass);
+                               TextAnchor::MiddleRight, kAccent);
   shop->CenterImage = &ui::Panel(c, "Emblem", {{0.f, 1.f}, {0.f, 1.f}, {80.f, -60.f}, {90.f, 90.f}}, glm::vec4(1.f));
   for (size_t i = 0; i < 3; ++i) {
     shop->FriendIcon[i] = engine::ui::Sprite::Named(std::string("ally_") + kAllyTypes[i], {128.f, 128.f});
   }
   shop->CenterImage->raycastTarget = false;
   shop->centerText = &ui::Label(c, "Level", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -125.f}, {-60.f, 50.f}}, "", 36,
-                                TextAnchor::MiddleCenter, kParchment);
+                                TextAnchor::MiddleCenter, kPaper);
   shop->centerText->raycastTarget = false;
   const std::array<const char*, 4> names{"آسیب", "دقت", "سرعت شلیک", "برد"};
   std::array<engine::ui::Slider*, 4> bars{};
@@ -470,7 +471,7 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
     Caption(c, "StatName", {{1.f, 1.f}, {1.f, 1.f}, {-130.f, y}, {220.f, 50.f}}, names[i], 34);
     bars[i] = &StatBar(c, "StatBar", {{0.f, 1.f}, {1.f, 1.f}, {-70.f, y}, {-480.f, 26.f}}, 1.f);
     values[i] = &ui::Label(c, "Value", {{0.f, 1.f}, {0.f, 1.f}, {75.f, y}, {110.f, 50.f}}, "", 32,
-                           TextAnchor::MiddleCenter, kParchment);
+                           TextAnchor::MiddleCenter, kPaper);
     values[i]->raycastTarget = false;
   }
   shop->sliderDamage = bars[0];
@@ -482,11 +483,11 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
   shop->textFireRateValue = values[2];
   shop->textRangeValue = values[3];
   shop->NextLevelUpdate = &Caption(c, "NextLevel", {{0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {-60.f, 50.f}}, "", 34,
-                                   TextAnchor::MiddleCenter, kParchment);
+                                   TextAnchor::MiddleCenter, kPaper);
   const Box action{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 70.f}, {520.f, 96.f}};
-  shop->buttonUpgrade = &MenuButton(c, "Upgrade", action, "", kOlive, {}, 38);
+  shop->buttonUpgrade = &MenuButton(c, "Upgrade", action, "", kButtonOlive, {}, 38);
   shop->upgradeText = shop->buttonUpgrade->GetComponentInChildren<engine::ui::Text>(true);
-  shop->buttonComplete = &MenuButton(c, "Complete", action, "", kKhaki, {}, 38);
+  shop->buttonComplete = &MenuButton(c, "Complete", action, "", kButtonKhaki, {}, 38);
   shop->completeText = shop->buttonComplete->GetComponentInChildren<engine::ui::Text>(true);
   engine::Ref<game::FriendShop> self(shop);
   Affordable(panel.gameObject(), {shop->buttonUpgrade.get()}, [self] {
@@ -515,11 +516,11 @@ GameObject& AllyShop(engine::Ref<game::SoundManager> sounds, Transform& canvas,
     Transform& t = tile.transform();
     Caption(t, "Name", {{0.f, 1.f}, {1.f, 1.f}, {-20.f, -40.f}, {-40.f, 60.f}}, labels[i], 38);
     Caption(t, "LevelWord", {{1.f, 0.f}, {1.f, 0.f}, {-80.f, 40.f}, {120.f, 50.f}}, "سطح", 28, TextAnchor::MiddleRight,
-            kBrass);
+            kAccent);
     levels[i] = &ui::Label(t, "Level", {{1.f, 0.f}, {1.f, 0.f}, {-170.f, 40.f}, {60.f, 50.f}}, "1", 32,
-                           TextAnchor::MiddleCenter, kBrass);
+                           TextAnchor::MiddleCenter, kAccent);
     costs[i] = &ui::Label(t, "Cost", {{0.f, 0.f}, {0.f, 0.f}, {120.f, 40.f}, {220.f, 50.f}}, "", 28,
-                          TextAnchor::MiddleLeft, kParchment);
+                          TextAnchor::MiddleLeft, kPaper);
     levels[i]->raycastTarget = costs[i]->raycastTarget = false;
     items[i] = &tile;
   }
@@ -555,7 +556,7 @@ void BuildMenuShops(game::MenuManager& menu, engine::Ref<game::SoundManager> sou
     engine::Ref<GameObject> target(doors[i].first);
     MenuButton(header->transform(), doors[i].first->name + "Door",
                {{0.5f, 0.5f}, {0.5f, 0.5f}, {-40.f + 300.f * static_cast<float>(i) - 150.f, 0.f}, {280.f, 90.f}},
-               doors[i].second, kKhaki, WithSound(sounds, kOpen, [target] {
+               doors[i].second, kButtonKhaki, WithSound(sounds, kOpen, [target] {
                  if (target) target->SetActive(true);
                }),
                34);

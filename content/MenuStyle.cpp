@@ -1,9 +1,12 @@
+#include "content/kit/Palette.h"
 #include "content/MenuStyle.h"
 
 #include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 
 namespace content::style {
+
+using namespace kit::palette;
 
 std::function<void()> WithSound(engine::Ref<game::SoundManager> sounds, int index, std::function<void()> then) {
   return [sounds, index, then] {
@@ -22,7 +25,7 @@ engine::ui::Button& MenuButton(engine::Transform& parent, std::string_view name,
   button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.6f};
   auto* text = go.transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
   text->fontSize = fontSize;
-  text->color = kParchment;
+  text->color = kPaper;
   text->raycastTarget = false;
   return *button;
 }

@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/PlayerArsenal.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 namespace content {
 namespace {
 
+using namespace kit::palette;
 using engine::GameObject;
 using engine::Transform;
 using game::FeaturesWeapon;
@@ -41,9 +43,6 @@ using game::Weapon;
 using models::GunLook;
 using ui::Box;
 
-constexpr glm::vec4 kShade{0.05f, 0.05f, 0.04f, 0.6f};
-constexpr glm::vec4 kGold{0.95f, 0.80f, 0.35f, 1.f};
-constexpr glm::vec4 kButtonColour{0.35f, 0.27f, 0.15f, 0.85f};
 constexpr const char* kPositionLabels[] = {"تفنگ", "مسلسل", "توپ", "تک‌تیرانداز"};
 
 const std::shared_ptr<engine::Texture>& CrosshairTexture() {
@@ -248,19 +247,19 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   // layout that is shown (AimingSetup).
   engine::Ref<game::GM> manager(gm);
   // Pause: the button at the top right and the panel with resume and the menu.
-  ui::Button(controls, "Pause", {{1, 1}, {1, 1}, {-70, -60}, {90, 80}}, "||", kButtonColour, [manager] {
+  ui::Button(controls, "Pause", {{1, 1}, {1, 1}, {-70, -60}, {90, 80}}, "||", kButton, [manager] {
     if (manager) manager->Show_StopGame();
   });
   engine::ui::Image& panel = ui::Panel(hud.parent() ? *hud.parent() : hud, "PanelPouse", ui::kFill,
                                        {0.f, 0.f, 0.f, 0.6f}, false);
   ui::Label(panel.transform(), "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {800, 120}}, "توقف بازی", 80,
             engine::ui::TextAnchor::MiddleCenter, kGold);
-  ui::Button(panel.transform(), "Resume", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {420, 100}}, "ادامه", kButtonColour,
+  ui::Button(panel.transform(), "Resume", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {420, 100}}, "ادامه", kButton,
              [manager] {
                if (manager) manager->Resume_Game();
              });
   ui::Button(panel.transform(), "Menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {420, 100}}, "منوی اصلی",
-             kButtonColour, [manager] {
+             kButton, [manager] {
                if (manager) manager->MainMenu();
              });
   gm.PanelPouse = &panel.gameObject();

@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/PlayerMunitions.h"
 
 #include <string>
@@ -30,13 +31,12 @@
 namespace content {
 namespace {
 
+using namespace kit::palette;
 using engine::GameObject;
 using engine::Transform;
 using game::FeaturesWeapon;
 using game::Weapon;
 
-constexpr glm::vec4 kButtonColour{0.35f, 0.27f, 0.15f, 0.9f};
-constexpr glm::vec4 kGold{0.95f, 0.80f, 0.35f, 1.f};
 
 // While an item is in hand the battle display counts it, as it does a gun.
 class HeldItem : public engine::Behaviour {
@@ -143,7 +143,7 @@ GameObject& ItemHand(game::GM& gm, engine::Camera& eye, std::string_view name, F
 engine::ui::Text& ItemButton(Transform& panel, std::string_view name, int row, std::string_view label,
                              engine::Ref<engine::ui::Button>& button) {
   const ui::Box box{{0.f, 1.f}, {0.f, 1.f}, {210.f, -60.f - 104.f * static_cast<float>(row)}, {400.f, 92.f}};
-  GameObject& object = ui::Button(panel, name, box, label, kButtonColour, [] {});
+  GameObject& object = ui::Button(panel, name, box, label, kButton, [] {});
   button = object.GetComponent<engine::ui::Button>();
   // The stock sits at the left end of the row.
   engine::ui::Image& badge =
@@ -177,7 +177,7 @@ game::BackpackController& BuildMunitions(game::GM& gm, engine::Camera& eye, Tran
   auto* pack = root.AddComponent<game::BackpackController>();
   pack->gamemanager = &gm;
   GameObject& open = ui::Button(controls, "Btn_BackPack", {{0, 0}, {0, 0}, {130, 300}, {200, 110}}, "کوله‌پشتی",
-                                kButtonColour, [] {});
+                                kButton, [] {});
   pack->backpackButton = open.GetComponent<engine::ui::Button>();
   gm.Btn_BackPack = &open;
   engine::ui::Image& panel = ui::Panel(controls, "ItemPanel", {{0, 0}, {0, 0}, {440, 560}, {440, 560}}, {0.08f, 0.07f, 0.05f, 0.85f});
@@ -188,7 +188,7 @@ game::BackpackController& BuildMunitions(game::GM& gm, engine::Camera& eye, Tran
   pack->medkitCountText = &ItemButton(panel.transform(), "Medkit", 3, "کمک‌های اولیه", pack->medkitButton);
   pack->ammoPackCountText = &ItemButton(panel.transform(), "AmmoPack", 4, "جعبه مهمات", pack->ammoPackButton);
   GameObject& close = ui::Button(controls, "CloseButton", {{0, 0}, {0, 0}, {130, 430}, {200, 110}}, "بازگشت",
-                                 kButtonColour, [] {});
+                                 kButton, [] {});
   pack->CloseButton = close.GetComponent<engine::ui::Button>();
   engine::ui::Image& blocker = ui::Panel(controls, "Panel_Disable_Screen", ui::kFill, {0.f, 0.f, 0.f, 0.01f}, false);
   pack->Panel_Disable_Screen = &blocker.gameObject();

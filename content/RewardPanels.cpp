@@ -1,3 +1,4 @@
+#include "content/kit/Palette.h"
 #include "content/RewardPanels.h"
 
 #include <cmath>
@@ -22,15 +23,11 @@
 namespace content {
 namespace {
 
+using namespace kit::palette;
 using engine::ui::TextAnchor;
 using ui::Box;
 
 constexpr glm::vec2 kPanelSize{900.f, 520.f};
-constexpr glm::vec4 kPanelColor{0.12f, 0.11f, 0.09f, 0.92f};
-constexpr glm::vec4 kCardColor{0.27f, 0.23f, 0.17f, 1.f};
-constexpr glm::vec4 kButtonColor{0.36f, 0.50f, 0.24f, 1.f};
-constexpr glm::vec4 kGoldText{1.f, 0.86f, 0.35f, 1.f};
-constexpr glm::vec4 kDim{0.75f, 0.72f, 0.65f, 1.f};
 
 Box At(glm::vec2 position, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
@@ -119,9 +116,9 @@ engine::ui::Image& Icon(engine::Transform& parent, const Box& box, std::shared_p
 }
 
 engine::GameObject& Frame(engine::Transform& parent, std::string_view name, std::string_view title) {
-  engine::ui::Image& panel = ui::Panel(parent, name, At({0.f, 0.f}, kPanelSize), kPanelColor, false);
+  engine::ui::Image& panel = ui::Panel(parent, name, At({0.f, 0.f}, kPanelSize), kWindow, false);
   ui::Label(panel.transform(), "Title", {{0.f, 1.f}, {1.f, 1.f}, {0.f, -36.f}, {-40.f, 60.f}}, title, 40,
-            TextAnchor::MiddleCenter, kGoldText);
+            TextAnchor::MiddleCenter, kGold);
   return panel.gameObject();
 }
 
@@ -138,10 +135,10 @@ game::DailyReward& BuildDailyRewardPanel(engine::Transform& parent) {
     // Right to left: day 1 on the right.
     const float x = (3.f - static_cast<float>(i)) * (cardWidth + 8.f);
     engine::ui::Image& card = ui::Panel(root.transform(), "Day" + std::to_string(i + 1), At({x, -10.f}, {cardWidth, 300.f}),
-                                        kCardColor);
+                                        kRow);
     card.sprite = RoundSprite();
     ui::Label(card.transform(), "DayText", At({0.f, 120.f}, {cardWidth, 40.f}), fmt::format("روز {}", i + 1), 26,
-              TextAnchor::MiddleCenter, kGoldText);
+              TextAnchor::MiddleCenter, kGold);
     Icon(card.transform(), At({0.f, 64.f}, {48.f, 48.f}), CoinSprite());
     ui::Label(card.transform(), "Coins", At({0.f, 24.f}, {cardWidth, 32.f}), std::to_string(reward->coinRewards[i]), 26);
     if (reward->goldRewards[i] > 0) {
@@ -150,7 +147,7 @@ game::DailyReward& BuildDailyRewardPanel(engine::Transform& parent) {
     }
     // What a locked day hides: the claim button and its label.
     engine::GameObject& holder = ui::Element(card.transform(), "Holder", At({0.f, -112.f}, {cardWidth - 4.f, 52.f}));
-    engine::GameObject& button = ui::Button(holder.transform(), "Claim", ui::kFill, "", kButtonColor, [] {});
+    engine::GameObject& button = ui::Button(holder.transform(), "Claim", ui::kFill, "", kButtonOlive, [] {});
     auto* claimLabel = button.GetComponentInChildren<engine::ui::Text>(true);
     claimLabel->fontSize = 18;
     claimLabel->wrap = false;
@@ -164,7 +161,7 @@ game::DailyReward& BuildDailyRewardPanel(engine::Transform& parent) {
   reward->PanelGift = &gift.gameObject();
   reward->rewardResultText = &ui::Label(gift.transform(), "GiftText", At({0.f, 30.f}, {420.f, 200.f}), "", 34);
   engine::GameObject& close = ui::Button(gift.transform(), "Close", At({0.f, -110.f}, {180.f, 60.f}), "باشه",
-                                         kButtonColor, [] {});
+                                         kButtonOlive, [] {});
   ButtonOf(close).onClick.AddListener([g = engine::Ref<engine::GameObject>(&gift.gameObject())] {
     if (g) g->SetActive(false);
   });
@@ -196,7 +193,7 @@ game::LuckyDrawUI& BuildLuckyDrawPanel(engine::Transform& parent) {
     engine::ui::Image& image =
         ui::Panel(root.transform(), "Box" + std::to_string(i), At(ringCentre + cells[i] * step, {120.f, 120.f}), {1.f, 1.f, 1.f, 1.f});
     image.sprite = RoundSprite();
-    engine::ui::Image& inner = ui::Panel(image.transform(), "Inner", At({0.f, 0.f}, {104.f, 104.f}), kCardColor);
+    engine::ui::Image& inner = ui::Panel(image.transform(), "Inner", At({0.f, 0.f}, {104.f, 104.f}), kRow);
     inner.sprite = RoundSprite();
     Icon(inner.transform(), At({0.f, 16.f}, {52.f, 52.f}),
          box.type == Type::Coin ? CoinSprite() : (box.type == Type::Gold ? GoldSprite() : GemSprite()));
@@ -204,22 +201,22 @@ game::LuckyDrawUI& BuildLuckyDrawPanel(engine::Transform& parent) {
     box.boxImage = &image;
     draw->rewardBoxes.push_back(box);
   }
-  engine::ui::Image& result = ui::Panel(root.transform(), "ResultPanel", At(ringCentre, {124.f, 124.f}), kCardColor);
+  engine::ui::Image& result = ui::Panel(root.transform(), "ResultPanel", At(ringCentre, {124.f, 124.f}), kRow);
   result.sprite = RoundSprite();
   draw->resultPanel = &result.gameObject();
   draw->Icon_resultPanel = &Icon(result.transform(), At({0.f, 22.f}, {50.f, 50.f}), CoinSprite());
   draw->resultPanelText = &ui::Label(result.transform(), "ResultText", At({0.f, -30.f}, {124.f, 50.f}), "", 18);
 
   const float x = 270.f;
-  engine::GameObject& free = ui::Button(root.transform(), "SpinFree", At({x, 110.f}, {300.f, 80.f}), "", kButtonColor, [] {});
+  engine::GameObject& free = ui::Button(root.transform(), "SpinFree", At({x, 110.f}, {300.f, 80.f}), "", kButtonOlive, [] {});
   draw->spinButton_Free = &ButtonOf(free);
   draw->freeTimerText = free.GetComponentInChildren<engine::ui::Text>(true);
   engine::GameObject& coin = ui::Button(root.transform(), "SpinCoin", At({x, 10.f}, {300.f, 80.f}),
-                                        fmt::format("{} سکه", draw->coinCost), kButtonColor, [] {});
+                                        fmt::format("{} سکه", draw->coinCost), kButtonOlive, [] {});
   Icon(coin.transform(), At({-110.f, 0.f}, {48.f, 48.f}), CoinSprite());
   draw->spinButton_Coin = &ButtonOf(coin);
   engine::GameObject& gold = ui::Button(root.transform(), "SpinGold", At({x, -90.f}, {300.f, 80.f}),
-                                        fmt::format("{} طلا", draw->goldCost), kButtonColor, [] {});
+                                        fmt::format("{} طلا", draw->goldCost), kButtonOlive, [] {});
   Icon(gold.transform(), At({-110.f, 0.f}, {48.f, 48.f}), GoldSprite());
   draw->spinButton_Gold = &ButtonOf(gold);
   engine::ui::Image& shortage = ui::Panel(root.transform(), "NotEnough", At({x, -190.f}, {300.f, 60.f}),
@@ -264,18 +261,18 @@ game::LuckyWheel& BuildLuckyWheelPanel(engine::Transform& parent) {
   const float x = 250.f;
   wheel->timerText = &ui::Label(root.transform(), "Timer", At({x, 150.f}, {360.f, 50.f}), "", 26);
   engine::GameObject& free = ui::Button(root.transform(), "FreeSpin", At({x, 80.f}, {300.f, 74.f}), "چرخش رایگان",
-                                        kButtonColor, [] {});
+                                        kButtonOlive, [] {});
   wheel->freeSpinButton = &ButtonOf(free);
   engine::GameObject& coin = ui::Button(root.transform(), "CoinSpin", At({x, -10.f}, {300.f, 74.f}),
-                                        fmt::format("{} سکه", game::LuckyWheel::COIN_SPIN_COST), kButtonColor, [] {});
+                                        fmt::format("{} سکه", game::LuckyWheel::COIN_SPIN_COST), kButtonOlive, [] {});
   Icon(coin.transform(), At({-110.f, 0.f}, {44.f, 44.f}), CoinSprite());
   wheel->coinSpinButton = &ButtonOf(coin);
   engine::GameObject& gold = ui::Button(root.transform(), "GoldSpin", At({x, -100.f}, {300.f, 74.f}),
-                                        fmt::format("{} طلا", game::LuckyWheel::GOLD_SPIN_COST), kButtonColor, [] {});
+                                        fmt::format("{} طلا", game::LuckyWheel::GOLD_SPIN_COST), kButtonOlive, [] {});
   Icon(gold.transform(), At({-110.f, 0.f}, {44.f, 44.f}), GoldSprite());
   wheel->goldSpinButton = &ButtonOf(gold);
   wheel->resultText = &ui::Label(root.transform(), "Result", At({x, -190.f}, {400.f, 60.f}), "", 28,
-                                 TextAnchor::MiddleCenter, kGoldText);
+                                 TextAnchor::MiddleCenter, kGold);
   root.SetActive(true);
   return *wheel;
 }
@@ -290,7 +287,7 @@ game::PlayFabLeaderboard& BuildLeaderboardPanel(engine::Transform& parent) {
                                       ui::Label(go.transform(), "NameText", {{0.25f, 0.f}, {0.9f, 1.f}, {0.f, 0.f}, {0.f, 0.f}}, "", 26,
                                                 TextAnchor::MiddleRight);
                                       ui::Label(go.transform(), "ScoreText", {{0.f, 0.f}, {0.25f, 1.f}, {0.f, 0.f}, {0.f, 0.f}}, "", 26,
-                                                TextAnchor::MiddleLeft, kGoldText);
+                                                TextAnchor::MiddleLeft, kGold);
                                     }};
   engine::GameObject& root = Frame(parent, "LeaderboardPanel", "جدول امتیازات");
   engine::GameObject& list = ui::Element(root.transform(), "Content", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -90.f}, {820.f, 380.f}});
@@ -301,9 +298,9 @@ game::PlayFabLeaderboard& BuildLeaderboardPanel(engine::Transform& parent) {
   auto* board = root.AddComponent<game::PlayFabLeaderboard>();
   board->content = &list;
   board->leaderboardEntryTemplate = &row;
-  board->statusText = &ui::Label(root.transform(), "Status", At({0.f, 0.f}, {800.f, 60.f}), "", 30, TextAnchor::MiddleCenter, kDim);
+  board->statusText = &ui::Label(root.transform(), "Status", At({0.f, 0.f}, {800.f, 60.f}), "", 30, TextAnchor::MiddleCenter, kMuted);
   engine::GameObject& retry = ui::Button(root.transform(), "Retry", At({0.f, -90.f}, {260.f, 70.f}), "تلاش دوباره",
-                                         kButtonColor, [] {});
+                                         kButtonOlive, [] {});
   board->retryButton = &ButtonOf(retry);
   root.SetActive(true);
   return *board;

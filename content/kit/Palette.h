@@ -55,15 +55,22 @@ inline constexpr glm::vec4 kDust{0.76f, 0.68f, 0.52f, 0.6f};
 inline constexpr glm::vec4 kScorch{0.10f, 0.09f, 0.08f, 1.f};
 inline constexpr glm::vec4 kBlood{0.55f, 0.05f, 0.04f, 1.f};
 
-// The display (battle and menu): dark ink panels, paper text, brass accents.
-inline constexpr glm::vec4 kInk{0.09f, 0.08f, 0.07f, 0.72f};
+// The display (battle and menu): dark ink panels, paper text, brass accents, painted buttons.
+inline constexpr glm::vec4 kInk{0.09f, 0.08f, 0.07f, 0.72f};     // a veil behind text, a locked card
+inline constexpr glm::vec4 kShade{0.03f, 0.03f, 0.02f, 0.62f};   // behind a modal window or a full panel
 inline constexpr glm::vec4 kPaper{0.95f, 0.91f, 0.80f, 1.f};
-inline constexpr glm::vec4 kAccent{0.86f, 0.68f, 0.30f, 1.f};   // brass: selection, highlights
-inline constexpr glm::vec4 kDanger{0.80f, 0.16f, 0.10f, 1.f};   // damage, heat, low ammunition
-inline constexpr glm::vec4 kGood{0.46f, 0.66f, 0.32f, 1.f};     // health, ready
-inline constexpr glm::vec4 kMuted{0.60f, 0.57f, 0.50f, 1.f};    // disabled, secondary text
-inline constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.94f}; // a window's panel
-inline constexpr glm::vec4 kRow{0.24f, 0.20f, 0.13f, 1.f};      // an entry in a window's list
+inline constexpr glm::vec4 kAccent{0.90f, 0.72f, 0.33f, 1.f};    // brass: titles, selection, highlights
+inline constexpr glm::vec4 kGold{0.97f, 0.82f, 0.33f, 1.f};      // prices, rewards, the coin counts
+inline constexpr glm::vec4 kDanger{0.72f, 0.16f, 0.11f, 1.f};    // damage, heat, low ammunition, leave
+inline constexpr glm::vec4 kGood{0.46f, 0.66f, 0.32f, 1.f};      // health, ready
+inline constexpr glm::vec4 kMuted{0.70f, 0.67f, 0.59f, 1.f};     // disabled, secondary text
+inline constexpr glm::vec4 kWindow{0.10f, 0.085f, 0.06f, 0.93f}; // a window's panel
+inline constexpr glm::vec4 kWindowSolid{0.12f, 0.10f, 0.07f, 1.f};
+inline constexpr glm::vec4 kStrip{0.07f, 0.06f, 0.045f, 0.85f};  // a bar across a window
+inline constexpr glm::vec4 kRow{0.22f, 0.185f, 0.125f, 0.92f};   // an entry in a window's list, a card
+inline constexpr glm::vec4 kButton{0.35f, 0.27f, 0.15f, 0.9f};   // walnut: the battle's controls
+inline constexpr glm::vec4 kButtonOlive{0.34f, 0.42f, 0.21f, 1.f};  // go: buy, claim, spin, play
+inline constexpr glm::vec4 kButtonKhaki{0.46f, 0.40f, 0.25f, 1.f};  // the menu's other commands
 
 }  // namespace content::kit::palette
 

@@ -20,6 +20,7 @@ CanvasPainter::~CanvasPainter() {
 bool CanvasPainter::LoadFace(Face& face, bool bold) {
   face.font = text::Font::Load(text::Font::DefaultPath(bold));
   if (!face.font) return false;
+  face.font->AddFallback(text::Font::FallbackPath());
   glGenTextures(1, &face.atlas);
   glBindTexture(GL_TEXTURE_2D, face.atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

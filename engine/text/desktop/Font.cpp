@@ -18,12 +18,15 @@ namespace engine::text {
 struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  FT_Face fallback = nullptr;  // symbols and emoji the main face lacks
+  int fallbackSize = 0;
   hb_font_t* font = nullptr;
   hb_buffer_t* buffer = nullptr;
   ~Impl() {
     if (buffer) hb_buffer_destroy(buffer);
     if (font) hb_font_destroy(font);
     if (face) FT_Done_Face(face);
+    if (fallback) FT_Done_Face(fallback);
     if (library) FT_Done_FreeType(library);
   }
 };
@@ -31,6 +34,8 @@ struct Font::Impl {
 namespace {
 
 constexpr int kPadding = 1;
+// Atlas keys of the fallback face's glyphs carry this bit, so the two faces' indices never meet.
+constexpr uint32_t kFallbackGlyph = 1u << 31;
 
 float FromFixed(hb_position_t v) { return static_cast<float>(v) / 64.f; }
 
@@ -50,6 +55,24 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   font->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   Log::Info("Font {} loaded", std::filesystem::path(path).filename().string());
   return font;
+}
+
+bool Font::AddFallback(const std::string& path) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(impl_->library, path.c_str(), 0, &face) != 0) {
+    Log::Warning("Font: no fallback face at {}; symbols it would draw are left out", path);
+    return false;
+  }
+  if (impl_->fallback) FT_Done_Face(impl_->fallback);
+  impl_->fallback = face;
+  impl_->fallbackSize = 0;
+  return true;
+}
+
+std::string Font::FallbackPath() {
+  const std::string shipped = Resources::AssetPath("fonts/Symbola.ttf");
+  if (std::filesystem::exists(shipped)) return shipped;
+  return "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 }
 
 std::string Font::DefaultPath(bool bold) {
@@ -87,7 +110,14 @@ const Font::Slot* Font::Rasterise(uint32_t glyph, int pixels) {
   const uint64_t key = (static_cast<uint64_t>(pixels) << 32) | glyph;
   if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
   FT_Face face = impl_->face;
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+  if (glyph & kFallbackGlyph) {
+    face = impl_->fallback;
+    if (impl_->fallbackSize != pixels) {
+      if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) return nullptr;
+      impl_->fallbackSize = pixels;
+    }
+  }
+  if (FT_Load_Glyph(face, glyph & ~kFallbackGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   const int w = static_cast<int>(bitmap.width);
   const int h = static_cast<int>(bitmap.rows);
@@ -113,6 +143,7 @@ const Font::Slot* Font::Rasterise(uint32_t glyph, int pixels) {
   slot.size = {static_cast<float>(w), static_cast<float>(h)};
   slot.uvMin = {static_cast<float>(x0) / size, static_cast<float>(y0) / size};
   slot.uvMax = {static_cast<float>(x0 + w) / size, static_cast<float>(y0 + h) / size};
+  slot.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
   return &slots_.emplace(key, slot).first->second;
 }
 
@@ -144,17 +175,31 @@ GlyphRun Font::Layout(std::string_view utf8, float pixelSize) {
   run.glyphCount = static_cast<int>(count);
   float penX = 0.f, penY = 0.f;
   for (unsigned int i = 0; i < count; ++i) {
-    if (info[i].codepoint == 0) ++run.missingGlyphs;
-    if (const Slot* slot = Rasterise(info[i].codepoint, pixels); slot && slot->size.x > 0.f) {
+    uint32_t glyph = info[i].codepoint;
+    float advance = FromFixed(pos[i].x_advance);
+    if (glyph == 0) {
+      // Not in the main face: the fallback's picture with its own advance, else a gap.
+      const FT_UInt other = impl_->fallback && info[i].cluster < text.size()
+                                ? FT_Get_Char_Index(impl_->fallback, text[info[i].cluster])
+                                : 0;
+      if (other == 0) {
+        ++run.missingGlyphs;
+        penX += advance;
+        continue;
+      }
+      glyph = kFallbackGlyph | other;
+      if (const Slot* slot = Rasterise(glyph, pixels)) advance = slot->advance;
+    }
+    if (const Slot* slot = Rasterise(glyph, pixels); slot && slot->size.x > 0.f) {
       PlacedGlyph g;
-      g.glyph = info[i].codepoint;
+      g.glyph = glyph;
       g.min = glm::vec2(penX + FromFixed(pos[i].x_offset), penY - FromFixed(pos[i].y_offset)) + slot->offset;
       g.max = g.min + slot->size;
       g.uvMin = slot->uvMin;
       g.uvMax = slot->uvMax;
       run.glyphs.push_back(g);
     }
-    penX += FromFixed(pos[i].x_advance);
+    penX += advance;
     penY -= FromFixed(pos[i].y_advance);
   }
   run.width = penX;

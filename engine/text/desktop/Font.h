@@ -24,7 +24,7 @@ struct PlacedGlyph {
 struct GlyphRun {
   std::vector<PlacedGlyph> glyphs;  // visible glyphs only (spaces advance but are not listed)
   int glyphCount = 0;               // every glyph the shaper produced, spaces included
-  int missingGlyphs = 0;            // characters the font does not have
+  int missingGlyphs = 0;            // characters neither the font nor its fallback has (left as gaps)
   float width = 0.f;                // advance of the whole line
   float ascent = 0.f;               // above the baseline
   float descent = 0.f;              // below it (positive)
@@ -42,6 +42,11 @@ class Font {
   static std::unique_ptr<Font> Load(const std::string& path);
   // The game's font: assets/fonts/DejaVuSans.ttf (or DejaVuSans-Bold.ttf), else the system's.
   static std::string DefaultPath(bool bold = false);
+  // Symbols and emoji the game's texts use and DejaVu lacks (the gift, the trophy): Symbola,
+  // shipped as assets/fonts/Symbola.ttf or the system's (fonts-symbola).
+  static std::string FallbackPath();
+  // Characters the font lacks are drawn from this face; false, with a log line, when it cannot be read.
+  bool AddFallback(const std::string& path);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -64,6 +69,7 @@ class Font {
     glm::vec2 offset;  // top-left of the bitmap from the pen, y down
     glm::vec2 size;
     glm::vec2 uvMin, uvMax;
+    float advance = 0.f;  // the face's own advance, for fallback glyphs
   };
   Font() = default;
   bool SetSize(int pixels);

@@ -62,5 +62,26 @@ TEST_F(FontTest, GlyphsLandInTheAtlasWithInk) {
   EXPECT_EQ(Font::Load("/no/such/font.ttf"), nullptr);
 }
 
+// The reward panels' texts open with emoji DejaVu lacks: drawn from the fallback face, never as
+// the missing-glyph box.
+TEST(FontFallbackTest, SymbolsTheFontLacksComeFromTheFallbackOrAreLeftOut) {
+  auto font = Font::Load(Font::DefaultPath());
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const std::string gift = "\U0001F381 " + engine::text::Shape("جایزه");
+  const auto alone = font->Layout(gift, 32.f);
+  EXPECT_EQ(alone.missingGlyphs, 1);
+  EXPECT_EQ(alone.glyphs.size(), font->Layout(engine::text::Shape("جایزه"), 32.f).glyphs.size());
+  EXPECT_FALSE(font->AddFallback("/no/such/font.ttf"));
+
+  if (!font->AddFallback(Font::FallbackPath())) GTEST_SKIP() << "Symbola is not installed";
+  const auto run = font->Layout(gift, 32.f);
+  EXPECT_EQ(run.missingGlyphs, 0);
+  ASSERT_EQ(run.glyphs.size(), alone.glyphs.size() + 1);
+  const auto& g = run.glyphs.front();
+  EXPECT_GT(g.max.x - g.min.x, 16.f);                     // a picture the size of a letter
+  EXPECT_GT(run.glyphs[1].min.x, g.max.x - 1.f);           // advanced past with its own width
+  EXPECT_GT(run.width, font->Layout(" " + engine::text::Shape("جایزه"), 32.f).width + 16.f);
+}
+
 }  // namespace
 #endif
