@@ -44,6 +44,7 @@ using models::GunLook;
 using ui::Box;
 
 constexpr const char* kPositionLabels[] = {"تفنگ", "مسلسل", "توپ", "تک‌تیرانداز"};
+constexpr const char* kPositionNumbers[] = {"۱", "۲", "۳", "۴"};
 
 const std::shared_ptr<engine::Texture>& CrosshairTexture() {
   static const auto texture = engine::Texture::Generate(4, 4, [](glm::vec2) { return glm::vec4(1.f, 1.f, 1.f, 0.9f); });
@@ -194,6 +195,9 @@ void PositionButtons(game::GM& gm) {
     glow.transform().SetSiblingIndex(0);
     position.BackLightUI = &glow.gameObject();
     ui::Label(frame, "Label", ui::kFill, kPositionLabels[i], 26).raycastTarget = false;
+    ui::Label(frame, "Number", {{1, 1}, {1, 1}, {-10, -11}, {20, 22}}, kPositionNumbers[i], 20,
+              engine::ui::TextAnchor::MiddleCenter, kGold)
+        .raycastTarget = false;
     engine::Ref<game::GM> manager(gm);
     const int index = static_cast<int>(i);
     position.button_change->onClick.AddListener([manager, index] {
@@ -226,6 +230,7 @@ void Display(game::GM& gm, Transform& hud, Transform& controls) {
   engine::ui::Image& cooldown = ui::Panel(hud, "FillBtn", {{0, 1}, {0, 1}, {255, -112}, {500, 10}}, {0, 1, 0, 1});
   cooldown.type = engine::ui::Image::Type::Filled;
   cooldown.fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  cooldown.fillOrigin = 1;  // from the right, as the buttons read
   cooldown.SetFillAmount(1.f);
   cooldown.raycastTarget = false;
   gm.FillBtn = &cooldown;

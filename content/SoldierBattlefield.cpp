@@ -121,7 +121,8 @@ game::stronghold Position(int index, engine::Transform& display) {
   figure.SetActive(index != 0);
   position.Character = &figure;
 
-  const float x = 60.f + 130.f * static_cast<float>(index);
+  // Right to left, as the player reads: the first position's button is the group's rightmost.
+  const float x = 60.f + 130.f * static_cast<float>(3 - index);
   const ui::Box box{{0.f, 1.f}, {0.f, 1.f}, {x, -60.f}, {110.f, 70.f}};
   engine::ui::Image& frame = ui::Panel(display, std::string("Position_") + position.name, box, {0.f, 0.f, 0.f, 0.55f});
   auto* button = frame.gameObject().AddComponent<engine::ui::Button>();
