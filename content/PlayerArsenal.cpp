@@ -276,15 +276,21 @@ constexpr float kShakePerDamage = 0.004f;
 constexpr float kShakeMost = 0.12f;
 
 // The blood at the edges of the view: clear in the middle, where the player aims, thickening
-// toward the rim and the corners, a little mottled.
+// toward the rim and the corners, a little mottled. It is blended over most of the screen for
+// much of a battle: its nearest texel costs the software rasteriser far less than a filtered
+// one, and at half the screen's size (16:9) neighbouring texels differ too little to show.
 const std::shared_ptr<const engine::ui::Sprite>& BloodRim() {
-  static const auto sprite = engine::ui::Sprite::Drawn("BloodRim", engine::Texture::GenerateOnDemand(256, 256, [](glm::vec2 uv) {
-    const glm::vec2 p = uv * 2.f - 1.f;
-    const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y);
-    const float mottle = 0.85f + 0.15f * std::sin(uv.x * 37.f) * std::cos(uv.y * 29.f);
-    const float edge = std::clamp((r - 0.55f) / 0.6f, 0.f, 1.f);
-    return glm::vec4(1.f, 1.f, 1.f, edge * edge * mottle);
-  }));
+  static const auto sprite = [] {
+    auto picture = engine::Texture::GenerateOnDemand(640, 360, [](glm::vec2 uv) {
+      const glm::vec2 p = uv * 2.f - 1.f;
+      const float r = std::sqrt(p.x * p.x * 0.8f + p.y * p.y);
+      const float mottle = 0.85f + 0.15f * std::sin(uv.x * 37.f) * std::cos(uv.y * 29.f);
+      const float edge = std::clamp((r - 0.55f) / 0.6f, 0.f, 1.f);
+      return glm::vec4(1.f, 1.f, 1.f, edge * edge * mottle);
+    });
+    picture->smooth = false;
+    return engine::ui::Sprite::Drawn("BloodRim", picture);
+  }();
   return sprite;
 }
 

@@ -76,6 +76,11 @@ TEST_F(DefenderSceneTest, TheWoundsAndTheFlashOfAHitShowAsOnePictureAtTheRim) {
   EXPECT_TRUE(rim->enabled());
   EXPECT_FALSE(defender->bloodOverlay->enabled());
   EXPECT_FALSE(gm->bloodSplatterImage->enabled());
+  // Blended over most of the screen: its nearest texel, the picture shaped like the screen.
+  const auto& picture = rim->sprite->texture;
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->smooth);
+  EXPECT_EQ(picture->width() * 9, picture->height() * 16);
   world.Frame();
   EXPECT_FLOAT_EQ(rim->color.a, 0.f);
 

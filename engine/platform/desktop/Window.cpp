@@ -4,13 +4,15 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/RasterThreads.h"
 
 namespace engine::desktop {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
-  // The GL ES library we link is reached through EGL; GLX would hand us a different one.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // No EGL forced: on X11, SDL makes the ES context through GLX where GLX can (and through EGL
+  // where not), and Mesa's software renderer then hands its pictures to the X server through
+  // shared memory instead of copying every frame down the socket. The GL ES calls we link reach
+  // the current context either way.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("Window: no display ({})", SDL_GetError());
     return nullptr;
@@ -38,6 +40,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Log::Error("Window: no OpenGL ES 3.0 context ({})", SDL_GetError());
     return nullptr;
   }
+  SpreadRasterThreads();
   window->fullscreen_ = options.fullscreen;
   window->SetVsync(options.vsync);
   Log::Info("Window {}x{}: {} / {}", options.width, options.height,

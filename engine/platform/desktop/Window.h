@@ -20,8 +20,8 @@ struct WindowOptions {
   bool vsync = true;
 };
 
-// The game's SDL window with its OpenGL ES 3.0 context (EGL, so Mesa's software renderer under
-// Xvfb serves as well as a real driver). F11 toggles full screen.
+// The game's SDL window with its OpenGL ES 3.0 context (GLX on X11 where it can, else EGL; Mesa's
+// software renderer under Xvfb serves as well as a real driver). F11 toggles full screen.
 class Window {
  public:
   // Null, with a log line, when no display or no GL ES 3 context can be had.
