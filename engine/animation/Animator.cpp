@@ -472,7 +472,7 @@ double ClipFraction(double normalized, bool loop) {
 
 glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
   if (f <= 0.f) return a;
-  if (f >= 1.f) return b;
+  if (f >= 1.f || a == b) return b;
   if (channel == AnimationChannel::Rotation) return PackRotation(glm::slerp(UnpackRotation(a), UnpackRotation(b), f));
   return a + (b - a) * f;
 }
