@@ -445,6 +445,8 @@ void Animator::Bind() {
     const AnimatorLayer& data = controller_->layers[i];
     auto& maps = layers_[i].bindingOfCurve;
     maps.assign(data.states.size(), {});
+    auto& held = layers_[i].curveHeld;
+    held.assign(data.states.size(), {});
     for (size_t s = 0; s < data.states.size(); ++s) {
       if (!data.states[s].motion) continue;
       for (const AnimationCurve& curve : data.states[s].motion->curves) {
@@ -453,6 +455,10 @@ void Animator::Bind() {
           if (curve.path == m || (curve.path.size() > m.size() && curve.path.compare(0, m.size(), m) == 0 && curve.path[m.size()] == '/')) allowed = true;
         }
         maps[s].push_back(allowed ? BindingFor(curve) : -1);
+        const auto& keys = curve.keys;
+        held[s].push_back(!keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const AnimationKey& k) {
+          return k.value == keys.front().value;
+        }));
       }
     }
   }
@@ -470,11 +476,16 @@ double ClipFraction(double normalized, bool loop) {
   return normalized - std::floor(normalized);
 }
 
-glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
-  if (f <= 0.f) return a;
-  if (f >= 1.f || a == b) return b;
+glm::vec4 Blend(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
   if (channel == AnimationChannel::Rotation) return PackRotation(glm::slerp(UnpackRotation(a), UnpackRotation(b), f));
   return a + (b - a) * f;
+}
+
+// Most mixes take one side whole: those stay in the caller's loop, without a call.
+inline glm::vec4 Mix(AnimationChannel channel, const glm::vec4& a, const glm::vec4& b, float f) {
+  if (f <= 0.f) return a;
+  if (f >= 1.f || a == b) return b;
+  return Blend(channel, a, b, f);
 }
 
 }  // namespace
@@ -498,9 +509,14 @@ void Animator::Pose() {
       return;
     }
     const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
-    const std::vector<int>& map = layers_[static_cast<size_t>(layer)].bindingOfCurve[static_cast<size_t>(state)];
+    const Layer& l = layers_[static_cast<size_t>(layer)];
+    const std::vector<int>& map = l.bindingOfCurve[static_cast<size_t>(state)];
+    const std::vector<unsigned char>& held = l.curveHeld[static_cast<size_t>(state)];
     for (size_t c = 0; c < map.size(); ++c) {
-      if (map[c] >= 0) out[static_cast<size_t>(map[c])] = s.motion->curves[c].Sample(at);
+      if (map[c] < 0) continue;
+      // A joint the motion holds still needs no search for its keys.
+      const AnimationCurve& curve = s.motion->curves[c];
+      out[static_cast<size_t>(map[c])] = held[c] ? curve.keys.front().value : curve.Sample(at);
     }
   };
   for (int i = 0; i < layerCount(); ++i) {
