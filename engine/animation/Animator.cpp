@@ -561,28 +561,26 @@ bool Animator::SendEvents(int layer) {
   double from = l.eventsUpTo;
   if (now <= from) return true;
   l.eventsUpTo = now;
-  const AnimationClipPtr clip = s->motion;  // the listener may swap the controller
-  const auto token = lifeToken();
-  const uint64_t generation = generation_;
-  if (!s->loop) {
-    for (const AnimationEvent& e : clip->events) {
-      const double at = e.time / clip->length;
-      if (at > from && at <= now) {
-        onAnimationEvent.Invoke(e);
-        if (!token->alive || generation != generation_) return false;
-      }
-    }
-    return true;
-  }
   // A long step passes each event of a looping clip at most once.
-  from = std::max(from, now - 1.0);
-  for (double cycle = std::max(0.0, std::floor(from)); cycle <= std::floor(now); cycle += 1.0) {
-    for (const AnimationEvent& e : clip->events) {
-      const double at = cycle + e.time / clip->length;
-      if (at > from && at <= now) {
-        onAnimationEvent.Invoke(e);
-        if (!token->alive || generation != generation_) return false;
+  if (s->loop) from = std::max(from, now - 1.0);
+  const double first = s->loop ? std::max(0.0, std::floor(from)) : 0.0;
+  const double last = s->loop ? std::floor(now) : 0.0;
+  const AnimationClip* motion = s->motion.get();
+  // Taken at the first event passed (most steps pass none): the listener may swap the
+  // controller or destroy the animator.
+  AnimationClipPtr hold;
+  std::shared_ptr<LifeToken> token;
+  const uint64_t generation = generation_;
+  for (double cycle = first; cycle <= last; cycle += 1.0) {
+    for (const AnimationEvent& e : motion->events) {
+      const double at = cycle + e.time / motion->length;
+      if (!(at > from && at <= now)) continue;
+      if (!hold) {
+        hold = s->motion;
+        token = lifeToken();
       }
+      onAnimationEvent.Invoke(e);
+      if (!token->alive || generation != generation_) return false;
     }
   }
   return true;
