@@ -496,15 +496,15 @@ void Animator::Pose() {
   const bool poseNodes = cullingMode == AnimatorCullingMode::AlwaysAnimate || Screen::shown();
   if (!poseNodes && floatBindings_ == 0) return;
   for (Binding& b : bindings_) b.value = b.rest;
-  // Writes one state's pose into out, for the curves its motion has.
-  const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
+  // Hands one state's pose to put(binding, value), for the curves its motion has.
+  const auto sample = [&](int layer, int state, double time, auto&& put) {
     if (state < 0) return;
     const AnimatorState& s = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     if (!s.motion) {
       // A state without a motion holds the pose the first layer last wrote (a body lying
       // where its fall ended).
       if (layer == 0) {
-        for (size_t b = 0; b < bindings_.size(); ++b) out[b] = bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest;
+        for (size_t b = 0; b < bindings_.size(); ++b) put(b, bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest);
       }
       return;
     }
@@ -516,16 +516,22 @@ void Animator::Pose() {
       if (map[c] < 0) continue;
       // A joint the motion holds still needs no search for its keys.
       const AnimationCurve& curve = s.motion->curves[c];
-      out[static_cast<size_t>(map[c])] = held[c] ? curve.keys.front().value : curve.Sample(at);
+      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at));
     }
   };
+  const auto into = [](std::vector<glm::vec4>& out) { return [&out](size_t b, glm::vec4 v) { out[b] = v; }; };
   for (int i = 0; i < layerCount(); ++i) {
     const Layer& l = layers_[static_cast<size_t>(i)];
     if (l.weight <= 0.f || l.state < 0) continue;
-    for (size_t b = 0; b < bindings_.size(); ++b) fromPose_[b] = toPose_[b] = bindings_[b].value;
-    sample(i, l.state, l.time, toPose_);
     const bool blending = l.from >= 0 && l.blendDuration > 0.f;
-    if (blending) sample(i, l.from, l.fromTime, fromPose_);
+    if (!blending && l.weight >= 1.f) {
+      // One state at full weight, the usual case: its pose replaces what the layers below made.
+      sample(i, l.state, l.time, [&](size_t b, glm::vec4 v) { bindings_[b].value = v; });
+      continue;
+    }
+    for (size_t b = 0; b < bindings_.size(); ++b) fromPose_[b] = toPose_[b] = bindings_[b].value;
+    sample(i, l.state, l.time, into(toPose_));
+    if (blending) sample(i, l.from, l.fromTime, into(fromPose_));
     const float f = blending ? l.blendTime / l.blendDuration : 1.f;
     for (size_t b = 0; b < bindings_.size(); ++b) {
       Binding& binding = bindings_[b];
