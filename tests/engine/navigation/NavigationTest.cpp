@@ -285,6 +285,39 @@ TEST_F(NavMeshAgentTest, AStoppedAgentLeavesTheCrowdAndRejoinsWhenItMoves) {
   EXPECT_LT(Flat(stopper.transform().position(), next), 0.1f);
 }
 
+// Standing at its destination it costs the crowd nothing either: asked for the same place
+// again it stays out; a new destination sets it going from where it stands.
+TEST_F(NavMeshAgentTest, AnAgentAtItsDestinationLeavesTheCrowdUntilItHasSomewhereToGo) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  auto& navigation = engine::Engine::Current().Service<engine::NavigationWorld>();
+  NavMeshAgent& agent = Agent({-5.f, 0.f, 0.f}, 0.2f);
+  const glm::vec3 goal(0.f, 0.f, 0.f);
+  ASSERT_TRUE(agent.SetDestination(goal));
+  world.Advance(0.5f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 1);
+  world.Advance(3.f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_LE(agent.remainingDistance(), 0.2f + 1e-4f);
+  const glm::vec3 held = agent.transform().position();
+  ASSERT_TRUE(agent.SetDestination(goal));
+  agent.Resume();
+  world.Advance(1.f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+  EXPECT_EQ(agent.transform().position(), held);
+  EXPECT_EQ(agent.velocity(), glm::vec3(0.f));
+
+  const glm::vec3 next(0.f, 0.f, 6.f);
+  ASSERT_TRUE(agent.SetDestination(next));
+  world.Frame();
+  EXPECT_EQ(navigation.steeredAgentCount(), 1);
+  EXPECT_NEAR(agent.remainingDistance(), 6.f, 0.3f);
+  world.Advance(3.f);
+  EXPECT_LT(Flat(agent.transform().position(), next), 0.25f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+}
+
 class ContactCount : public engine::Behaviour {
  public:
   int entered = 0;
