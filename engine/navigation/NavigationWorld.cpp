@@ -555,7 +555,10 @@ void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
     maxSpeed = std::min(maxSpeed, std::sqrt(2.f * std::max(agent.acceleration, 0.f) * room));
   }
   const bool optimise = (frame_ + static_cast<unsigned>(agent.crowdIndex_)) % kOptimiseEvery == 0;
-  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
+  dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
+  // With no one near at the last step, avoidance has only walls to weigh, and the corridor
+  // already keeps the agent off them: its sampling would only blur the way it was going.
+  if (ag->nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   impl_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
   if (agent.isStopped) Halt(*ag);
 }

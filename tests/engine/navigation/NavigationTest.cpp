@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <random>
@@ -316,6 +317,31 @@ TEST_F(NavMeshAgentTest, AnAgentAtItsDestinationLeavesTheCrowdUntilItHasSomewher
   world.Advance(3.f);
   EXPECT_LT(Flat(agent.transform().position(), next), 0.25f);
   EXPECT_EQ(navigation.steeredAgentCount(), 0);
+}
+
+// Two agents meeting head on steer round each other and both get through; one walking alone
+// (no one to avoid) keeps to its line.
+TEST_F(NavMeshAgentTest, AgentsMeetingHeadOnPassEachOther) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent& east = Agent({-6.f, 0.f, 0.f});
+  NavMeshAgent& west = Agent({6.f, 0.f, 0.f});
+  NavMeshAgent& alone = Agent({-6.f, 0.f, 8.f});
+  const glm::vec3 eastGoal(6.f, 0.f, 0.f), westGoal(-6.f, 0.f, 0.f), aloneGoal(6.f, 0.f, 8.f);
+  ASSERT_TRUE(east.SetDestination(eastGoal));
+  ASSERT_TRUE(west.SetDestination(westGoal));
+  ASSERT_TRUE(alone.SetDestination(aloneGoal));
+  float closest = 1e9f, strayed = 0.f;
+  for (int i = 0; i < 360; ++i) {
+    world.Frame();
+    closest = std::min(closest, Flat(east.transform().position(), west.transform().position()));
+    strayed = std::max(strayed, std::abs(alone.transform().position().z - 8.f));
+  }
+  EXPECT_GT(closest, 0.5f);
+  EXPECT_LT(Flat(east.transform().position(), eastGoal), 0.1f);
+  EXPECT_LT(Flat(west.transform().position(), westGoal), 0.1f);
+  EXPECT_LT(strayed, 1e-3f);
+  EXPECT_LT(Flat(alone.transform().position(), aloneGoal), 0.1f);
 }
 
 class ContactCount : public engine::Behaviour {
