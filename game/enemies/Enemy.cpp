@@ -392,13 +392,13 @@ void Enemy::PlaceHealthBar() {
   engine::Transform& anchor = healthBarRoot->transform();
   const engine::Transform& player = Player->transform();
   // A soldier at its post and a player standing still leave the bar where it was put.
-  const bool placed = barPlaced_ && anchor.changeStamp() == barStamp_ && player.changeStamp() == playerStamp_;
+  const bool placed = barPlayer_ == &player && anchor.changeStamp() == barStamp_ && player.changeStamp() == playerStamp_;
   if (!placed) {
     const glm::vec3 at = transform().position() + glm::vec3(0.f, capsuleTopOffset, 0.f);
     anchor.SetPosition(at);
     barFacing_ = at - player.position();
     if (glm::dot(barFacing_, barFacing_) > 1e-10f) anchor.SetRotation(engine::math::LookRotation(barFacing_));
-    barPlaced_ = true;
+    barPlayer_ = &player;
     barStamp_ = anchor.changeStamp();
     playerStamp_ = player.changeStamp();
   }
