@@ -164,15 +164,19 @@ struct RawScene {
   }
 
   // One frame: the crowd moves its agents, their bodies follow, then the fixed steps. As in
-  // the game, each agent's path is straightened every fourth frame, agents taking turns.
+  // the game, each agent's path is straightened every fourth frame, agents taking turns, and
+  // an agent with no neighbour at the last step skips avoidance.
   void Frame(float dt) {
     ++frame;
     for (int index : agentOfBody) {
       if (index < 0) continue;
-      dtCrowdAgentParams p = crowd->getAgent(index)->params;
+      const dtCrowdAgent& agent = *crowd->getAgent(index);
+      dtCrowdAgentParams p = agent.params;
       p.updateFlags = static_cast<unsigned char>((frame + static_cast<unsigned>(index)) % 4 == 0
                                                      ? p.updateFlags | DT_CROWD_OPTIMIZE_VIS
                                                      : p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+      p.updateFlags = static_cast<unsigned char>(agent.nneis == 0 ? p.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE
+                                                                  : p.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE);
       crowd->updateAgentParameters(index, &p);
     }
     crowd->update(dt, nullptr);

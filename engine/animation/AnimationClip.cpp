@@ -32,6 +32,8 @@ glm::vec4 AnimationCurve::Sample(float time) const {
                                [](float t, const AnimationKey& k) { return t < k.time; });
   const AnimationKey& b = *next;
   const AnimationKey& a = *(next - 1);
+  // A joint held still between two keys, as most joints of a motion are, needs no blend.
+  if (a.value == b.value) return a.value;
   float f = (time - a.time) / (b.time - a.time);
   switch (interpolation) {
     case Interpolation::Step: return a.value;

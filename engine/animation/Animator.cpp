@@ -445,6 +445,8 @@ void Animator::Bind() {
     const AnimatorLayer& data = controller_->layers[i];
     auto& maps = layers_[i].bindingOfCurve;
     maps.assign(data.states.size(), {});
+    auto& held = layers_[i].curveHeld;
+    held.assign(data.states.size(), {});
     for (size_t s = 0; s < data.states.size(); ++s) {
       if (!data.states[s].motion) continue;
       for (const AnimationCurve& curve : data.states[s].motion->curves) {
@@ -453,6 +455,10 @@ void Animator::Bind() {
           if (curve.path == m || (curve.path.size() > m.size() && curve.path.compare(0, m.size(), m) == 0 && curve.path[m.size()] == '/')) allowed = true;
         }
         maps[s].push_back(allowed ? BindingFor(curve) : -1);
+        const auto& keys = curve.keys;
+        held[s].push_back(!keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const AnimationKey& k) {
+          return k.value == keys.front().value;
+        }));
       }
     }
   }
@@ -470,11 +476,16 @@ double ClipFraction(double normalized, bool loop) {
   return normalized - std::floor(normalized);
 }
 
-glm::vec4 Mix(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
-  if (f <= 0.f) return a;
-  if (f >= 1.f) return b;
+glm::vec4 Blend(AnimationChannel channel, glm::vec4 a, glm::vec4 b, float f) {
   if (channel == AnimationChannel::Rotation) return PackRotation(glm::slerp(UnpackRotation(a), UnpackRotation(b), f));
   return a + (b - a) * f;
+}
+
+// Most mixes take one side whole: those stay in the caller's loop, without a call.
+inline glm::vec4 Mix(AnimationChannel channel, const glm::vec4& a, const glm::vec4& b, float f) {
+  if (f <= 0.f) return a;
+  if (f >= 1.f || a == b) return b;
+  return Blend(channel, a, b, f);
 }
 
 }  // namespace
@@ -485,31 +496,42 @@ void Animator::Pose() {
   const bool poseNodes = cullingMode == AnimatorCullingMode::AlwaysAnimate || Screen::shown();
   if (!poseNodes && floatBindings_ == 0) return;
   for (Binding& b : bindings_) b.value = b.rest;
-  // Writes one state's pose into out, for the curves its motion has.
-  const auto sample = [&](int layer, int state, double time, std::vector<glm::vec4>& out) {
+  // Hands one state's pose to put(binding, value), for the curves its motion has.
+  const auto sample = [&](int layer, int state, double time, auto&& put) {
     if (state < 0) return;
     const AnimatorState& s = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     if (!s.motion) {
       // A state without a motion holds the pose the first layer last wrote (a body lying
       // where its fall ended).
       if (layer == 0) {
-        for (size_t b = 0; b < bindings_.size(); ++b) out[b] = bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest;
+        for (size_t b = 0; b < bindings_.size(); ++b) put(b, bindings_[b].hasWritten ? bindings_[b].written : bindings_[b].rest);
       }
       return;
     }
     const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
-    const std::vector<int>& map = layers_[static_cast<size_t>(layer)].bindingOfCurve[static_cast<size_t>(state)];
+    const Layer& l = layers_[static_cast<size_t>(layer)];
+    const std::vector<int>& map = l.bindingOfCurve[static_cast<size_t>(state)];
+    const std::vector<unsigned char>& held = l.curveHeld[static_cast<size_t>(state)];
     for (size_t c = 0; c < map.size(); ++c) {
-      if (map[c] >= 0) out[static_cast<size_t>(map[c])] = s.motion->curves[c].Sample(at);
+      if (map[c] < 0) continue;
+      // A joint the motion holds still needs no search for its keys.
+      const AnimationCurve& curve = s.motion->curves[c];
+      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at));
     }
   };
+  const auto into = [](std::vector<glm::vec4>& out) { return [&out](size_t b, glm::vec4 v) { out[b] = v; }; };
   for (int i = 0; i < layerCount(); ++i) {
     const Layer& l = layers_[static_cast<size_t>(i)];
     if (l.weight <= 0.f || l.state < 0) continue;
-    for (size_t b = 0; b < bindings_.size(); ++b) fromPose_[b] = toPose_[b] = bindings_[b].value;
-    sample(i, l.state, l.time, toPose_);
     const bool blending = l.from >= 0 && l.blendDuration > 0.f;
-    if (blending) sample(i, l.from, l.fromTime, fromPose_);
+    if (!blending && l.weight >= 1.f) {
+      // One state at full weight, the usual case: its pose replaces what the layers below made.
+      sample(i, l.state, l.time, [&](size_t b, glm::vec4 v) { bindings_[b].value = v; });
+      continue;
+    }
+    for (size_t b = 0; b < bindings_.size(); ++b) fromPose_[b] = toPose_[b] = bindings_[b].value;
+    sample(i, l.state, l.time, into(toPose_));
+    if (blending) sample(i, l.from, l.fromTime, into(fromPose_));
     const float f = blending ? l.blendTime / l.blendDuration : 1.f;
     for (size_t b = 0; b < bindings_.size(); ++b) {
       Binding& binding = bindings_[b];
@@ -545,28 +567,26 @@ bool Animator::SendEvents(int layer) {
   double from = l.eventsUpTo;
   if (now <= from) return true;
   l.eventsUpTo = now;
-  const AnimationClipPtr clip = s->motion;  // the listener may swap the controller
-  const auto token = lifeToken();
-  const uint64_t generation = generation_;
-  if (!s->loop) {
-    for (const AnimationEvent& e : clip->events) {
-      const double at = e.time / clip->length;
-      if (at > from && at <= now) {
-        onAnimationEvent.Invoke(e);
-        if (!token->alive || generation != generation_) return false;
-      }
-    }
-    return true;
-  }
   // A long step passes each event of a looping clip at most once.
-  from = std::max(from, now - 1.0);
-  for (double cycle = std::max(0.0, std::floor(from)); cycle <= std::floor(now); cycle += 1.0) {
-    for (const AnimationEvent& e : clip->events) {
-      const double at = cycle + e.time / clip->length;
-      if (at > from && at <= now) {
-        onAnimationEvent.Invoke(e);
-        if (!token->alive || generation != generation_) return false;
+  if (s->loop) from = std::max(from, now - 1.0);
+  const double first = s->loop ? std::max(0.0, std::floor(from)) : 0.0;
+  const double last = s->loop ? std::floor(now) : 0.0;
+  const AnimationClip* motion = s->motion.get();
+  // Taken at the first event passed (most steps pass none): the listener may swap the
+  // controller or destroy the animator.
+  AnimationClipPtr hold;
+  std::shared_ptr<LifeToken> token;
+  const uint64_t generation = generation_;
+  for (double cycle = first; cycle <= last; cycle += 1.0) {
+    for (const AnimationEvent& e : motion->events) {
+      const double at = cycle + e.time / motion->length;
+      if (!(at > from && at <= now)) continue;
+      if (!hold) {
+        hold = s->motion;
+        token = lifeToken();
       }
+      onAnimationEvent.Invoke(e);
+      if (!token->alive || generation != generation_) return false;
     }
   }
   return true;

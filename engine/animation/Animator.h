@@ -131,6 +131,7 @@ class Animator : public Behaviour {
     int quietState = -1;
     uint64_t quietVersion = 0;
     std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
+    std::vector<std::vector<unsigned char>> curveHeld;  // the same, 1 where every key is the same
   };
   struct Condition {
     int parameter = -1;

@@ -61,7 +61,7 @@ class NavMeshAgent : public Behaviour {
   friend class NavigationWorld;
   NavigationWorld* world_ = nullptr;
   int crowdIndex_ = -1;
-  // Stopped and standing: out of the crowd's steering until it moves again.
+  // Stopped, or standing at its destination: out of the crowd's steering until it moves again.
   bool parked_ = false;
   glm::vec3 parkedFeet_{0.f};
   bool hasDestination_ = false;

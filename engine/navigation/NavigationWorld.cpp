@@ -417,8 +417,15 @@ void NavigationWorld::Unplace(NavMeshAgent& agent) {
   agent.parked_ = false;
 }
 
-// A stopped agent leaves the crowd, which would otherwise steer, avoid and move it every
-// frame only to hold it where it is; it comes back where it stands when it is to move.
+// At its destination: the path is planned and nothing is left of it to walk.
+bool NavigationWorld::Arrived(const NavMeshAgent& agent) {
+  return agent.hasDestination_ && !agent.pending_ && agent.remainingExact_ &&
+         agent.remaining_ <= std::max(agent.stoppingDistance, kArrive);
+}
+
+// A stopped agent, or one standing at its destination, leaves the crowd, which would
+// otherwise steer, avoid and move it every frame only to hold it where it is; it comes back
+// where it stands when it is to move.
 void NavigationWorld::Park(NavMeshAgent& agent, glm::vec3 feet) {
   Unplace(agent);
   agent.parked_ = true;
@@ -513,7 +520,7 @@ void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
   if (agent.parked_) {
     const glm::vec3 position = agent.transform().position();
     const bool moved = agent.updatePosition && agent.hasWritten_ && glm::distance(position, agent.written_) > kMoved;
-    if (agent.isStopped && !moved) return;
+    if ((agent.isStopped || Arrived(agent)) && !moved) return;
     Unplace(agent);
     Place(agent, moved ? position - offset : agent.parkedFeet_);
   }
@@ -548,7 +555,10 @@ void NavigationWorld::SyncIn(NavMeshAgent& agent, float) {
     maxSpeed = std::min(maxSpeed, std::sqrt(2.f * std::max(agent.acceleration, 0.f) * room));
   }
   const bool optimise = (frame_ + static_cast<unsigned>(agent.crowdIndex_)) % kOptimiseEvery == 0;
-  const dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
+  dtCrowdAgentParams params = ParamsOf(agent, maxSpeed, impl_->FilterSlot(agent.areaMask), optimise);
+  // With no one near at the last step, avoidance has only walls to weigh, and the corridor
+  // already keeps the agent off them: its sampling would only blur the way it was going.
+  if (ag->nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   impl_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
   if (agent.isStopped) Halt(*ag);
 }
@@ -576,8 +586,7 @@ void NavigationWorld::SyncOut(NavMeshAgent& agent, float deltaTime) {
     if (!agent.remainingExact_) sum += glm::distance(from, V(ag.corridor.getTarget()));
     agent.remaining_ = sum;
   }
-  const bool arrived = agent.hasDestination_ && agent.remainingExact_ &&
-                       agent.remaining_ <= std::max(agent.stoppingDistance, kArrive);
+  const bool arrived = Arrived(agent);
   if (arrived || agent.isStopped) Halt(ag);
   agent.velocity_ = V(ag.vel);
 
@@ -603,7 +612,7 @@ void NavigationWorld::SyncOut(NavMeshAgent& agent, float deltaTime) {
     const glm::quat facing = math::LookRotation(glm::normalize(flat));
     t.SetRotation(math::RotateTowards(t.rotation(), facing, agent.angularSpeed * deltaTime));
   }
-  if (agent.isStopped) Park(agent, feet);
+  if (agent.isStopped || arrived) Park(agent, feet);
 }
 
 float NavigationWorld::RemainingAlongPath(const NavMeshAgent& agent) const {

@@ -44,7 +44,8 @@ class NavigationWorld : public Subsystem {
   bool FindClosestEdge(glm::vec3 source, NavMeshHit& hit, int areaMask) const;
   bool CalculatePath(glm::vec3 source, glm::vec3 target, int areaMask, NavMeshPath& path) const;
   NavMeshTriangulation CalculateTriangulation() const;
-  // Agents the crowd steers now; stopped ones stand outside it until they move again.
+  // Agents the crowd steers now; stopped ones and those standing at their destination stand
+  // outside it until they move again.
   int steeredAgentCount() const;
 
   struct Impl;  // Detour's side, private to engine/navigation
@@ -64,6 +65,7 @@ class NavigationWorld : public Subsystem {
   void Unregister(NavMeshAgent& agent);
   void Place(NavMeshAgent& agent, glm::vec3 feet);
   void Unplace(NavMeshAgent& agent);
+  static bool Arrived(const NavMeshAgent& agent);
   void Park(NavMeshAgent& agent, glm::vec3 feet);
   bool SetDestination(NavMeshAgent& agent, glm::vec3 target);
   bool Warp(NavMeshAgent& agent, glm::vec3 position);

@@ -1,5 +1,6 @@
 #include "game/enemies/AllyGunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -89,55 +90,54 @@ engine::GameObject* AllyGunner::ChooseTarget() const {
   Rescan();
   const float range = Range();
   const glm::vec3 here = transform().position();
-  engine::GameObject* best = nullptr;
-  float bestScore = -std::numeric_limits<float>::infinity();
-  auto consider = [&](engine::GameObject& enemy, float score) {
-    if (score > bestScore && Visible(enemy, range)) {
-      best = &enemy;
-      bestScore = score;
-    }
-  };
   auto distance = [&](const engine::GameObject& enemy) { return glm::length(enemy.transform().position() - here); };
+  // The best score in sight; of equal ones, the first listed. Sight costs a ray, so the
+  // candidates are looked at best first and the first one seen ends the search.
+  auto bestInSight = [&]() -> engine::GameObject* {
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    for (const Candidate& c : candidates_) {
+      if (Visible(*c.enemy, range)) return c.enemy;
+    }
+    return nullptr;
+  };
+  auto offer = [&](engine::GameObject& enemy, float score) { candidates_.push_back({&enemy, score}); };
 
-  std::vector<Enemy*> soldiers;
+  soldierScratch_.clear();
   for (const engine::Ref<Enemy>& soldier : soldiers_) {
-    if (soldier) soldiers.push_back(soldier.get());
+    if (soldier && Alive(*soldier)) soldierScratch_.push_back(soldier.get());
   }
+  candidates_.clear();
   switch (work) {
     case Work::Sniper:
-      for (Enemy* soldier : soldiers) {
-        if (Alive(*soldier)) consider(soldier->gameObject(), distance(soldier->gameObject()));
-      }
-      break;
+      for (Enemy* soldier : soldierScratch_) offer(soldier->gameObject(), distance(soldier->gameObject()));
+      return bestInSight();
     case Work::MachineGunner:
-      for (Enemy* soldier : soldiers) {
-        if (Alive(*soldier)) consider(soldier->gameObject(), -distance(soldier->gameObject()));
-      }
-      if (best) break;
+      for (Enemy* soldier : soldierScratch_) offer(soldier->gameObject(), -distance(soldier->gameObject()));
+      if (engine::GameObject* best = bestInSight()) return best;
+      candidates_.clear();
       for (const engine::Ref<PlaneEnemy>& plane : planes_) {
-        if (plane && !plane->isDead) consider(plane->gameObject(), -distance(plane->gameObject()));
+        if (plane && !plane->isDead) offer(plane->gameObject(), -distance(plane->gameObject()));
       }
-      break;
+      return bestInSight();
     case Work::Cannon:
       for (const engine::Ref<TankEnemy>& tank : tanks_) {
-        if (tank && !tank->isDead) consider(tank->gameObject(), -distance(tank->gameObject()));
+        if (tank && !tank->isDead) offer(tank->gameObject(), -distance(tank->gameObject()));
       }
-      if (best) break;
+      if (engine::GameObject* best = bestInSight()) return best;
+      candidates_.clear();
       // The biggest group, the nearer of two equal ones.
-      for (Enemy* soldier : soldiers) {
-        if (!Alive(*soldier)) continue;
+      for (Enemy* soldier : soldierScratch_) {
         const glm::vec3 at = soldier->transform().position();
         int comrades = 0;
-        for (Enemy* other : soldiers) {
-          if (other != soldier && Alive(*other) && glm::length(other->transform().position() - at) < groupRadius) {
-            ++comrades;
-          }
+        for (Enemy* other : soldierScratch_) {
+          if (other != soldier && glm::length(other->transform().position() - at) < groupRadius) ++comrades;
         }
-        consider(soldier->gameObject(), 1000.f * static_cast<float>(comrades) - distance(soldier->gameObject()));
+        offer(soldier->gameObject(), 1000.f * static_cast<float>(comrades) - distance(soldier->gameObject()));
       }
-      break;
+      return bestInSight();
   }
-  return best;
+  return nullptr;
 }
 
 bool AllyGunner::AimAt(glm::vec3 point) {

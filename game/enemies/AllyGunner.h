@@ -70,6 +70,13 @@ class AllyGunner : public engine::Behaviour {
   mutable std::vector<engine::Ref<TankEnemy>> tanks_;
   mutable std::vector<engine::Ref<PlaneEnemy>> planes_;
   mutable float lastScan_ = -1e9f;
+  struct Candidate {
+    engine::GameObject* enemy;
+    float score;
+  };
+  // Kept between choices so that choosing allocates nothing.
+  mutable std::vector<Candidate> candidates_;
+  mutable std::vector<Enemy*> soldierScratch_;
 };
 
 }  // namespace game

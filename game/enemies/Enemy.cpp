@@ -390,11 +390,20 @@ void Enemy::PlaceHealthBar() {
   if (!engine::Screen::shown()) return;
   if (!healthBarRoot || !healthBarCanvas || !Player) return;
   engine::Transform& anchor = healthBarRoot->transform();
-  anchor.SetPosition(transform().position() + glm::vec3(0.f, capsuleTopOffset, 0.f));
-  const glm::vec3 facing = anchor.position() - Player->transform().position();
-  if (glm::dot(facing, facing) > 1e-10f) anchor.SetRotation(engine::math::LookRotation(facing));
+  const engine::Transform& player = Player->transform();
+  // A soldier at its post and a player standing still leave the bar where it was put.
+  const bool placed = barPlayer_ == &player && anchor.changeStamp() == barStamp_ && player.changeStamp() == playerStamp_;
+  if (!placed) {
+    const glm::vec3 at = transform().position() + glm::vec3(0.f, capsuleTopOffset, 0.f);
+    anchor.SetPosition(at);
+    barFacing_ = at - player.position();
+    if (glm::dot(barFacing_, barFacing_) > 1e-10f) anchor.SetRotation(engine::math::LookRotation(barFacing_));
+    barPlayer_ = &player;
+    barStamp_ = anchor.changeStamp();
+    playerStamp_ = player.changeStamp();
+  }
   // With the option set, a bar behind the player's view is not drawn.
-  const bool visible = !hideWhenBehindPlayer || glm::dot(Player->transform().forward(), facing) >= 0.f;
+  const bool visible = !hideWhenBehindPlayer || glm::dot(player.forward(), barFacing_) >= 0.f;
   if (healthBarCanvas->activeSelf() != visible) healthBarCanvas->SetActive(visible);
 }
 

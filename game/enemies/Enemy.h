@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,12 @@ class Enemy : public engine::Behaviour {
   engine::Ref<engine::NavMeshAgent> agent_;
   engine::Ref<GM> gm_;
   bool enabledOnce_ = false;
+  // Where the health bar was last put: facing which player, and the anchor's and the
+  // player's change stamps then.
+  const engine::Transform* barPlayer_ = nullptr;
+  uint64_t barStamp_ = 0;
+  uint64_t playerStamp_ = 0;
+  glm::vec3 barFacing_{0.f};
 };
 
 }  // namespace game

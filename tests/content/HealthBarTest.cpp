@@ -9,6 +9,7 @@
 #include "content/GameStart.h"
 #include "content/templates/MachineTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
@@ -77,6 +78,31 @@ TEST(HealthBarTest, EachSoldiersBarIsDrawnInTheSceneOverItsHeadFacingThePlayer) 
   const auto fill = hurt.healthBar->fillRect->GetWorldCorners();
   EXPECT_NEAR(fill[0].x, back[0].x, 1e-4f);
   EXPECT_NEAR(fill[2].x - fill[0].x, 0.5f * (back[2].x - back[0].x), 1e-3f);
+}
+
+// A soldier holding still keeps its bar turned to the player as the player moves.
+TEST(HealthBarTest, AStillSoldiersBarTurnsToAPlayerWhoMoves) {
+  engine::testing::TestWorld world{11};
+  content::StartGame(content::kBattleSceneName);
+  world.Advance(3.f);
+  const std::vector<Enemy*> soldiers = engine::Object::FindObjectsOfType<Enemy>();
+  ASSERT_FALSE(soldiers.empty());
+  Enemy& still = *soldiers.front();
+  // Waiting at a post it has not reached, with no one to turn to: nothing moves it.
+  still.state = game::EnemyState::Idle;
+  still.isStartedFire = true;
+  still.isPositioned = false;
+  still.currentTarget = nullptr;
+  still.GetComponent<engine::NavMeshAgent>()->Stop();
+  world.Advance(0.5f);
+  auto* canvas = still.healthBarCanvas->GetComponent<Canvas>();
+  engine::Transform& player = still.Player->transform();
+  for (glm::vec3 step : {glm::vec3(30.f, 0.f, 0.f), glm::vec3(-60.f, 0.f, 0.f)}) {
+    player.SetPosition(player.position() + step);
+    world.Frame();
+    const glm::vec3 away = canvas->transform().position() - player.position();
+    EXPECT_GT(glm::dot(canvas->transform().forward(), glm::normalize(away)), 0.999f);
+  }
 }
 
 // The machines' bars: drawn in the scene over the machine, square to the camera however the

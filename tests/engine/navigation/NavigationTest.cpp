@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <random>
@@ -283,6 +284,64 @@ TEST_F(NavMeshAgentTest, AStoppedAgentLeavesTheCrowdAndRejoinsWhenItMoves) {
   EXPECT_NEAR(stopper.remainingDistance(), 6.f, 0.2f);
   world.Advance(4.f);
   EXPECT_LT(Flat(stopper.transform().position(), next), 0.1f);
+}
+
+// Standing at its destination it costs the crowd nothing either: asked for the same place
+// again it stays out; a new destination sets it going from where it stands.
+TEST_F(NavMeshAgentTest, AnAgentAtItsDestinationLeavesTheCrowdUntilItHasSomewhereToGo) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  auto& navigation = engine::Engine::Current().Service<engine::NavigationWorld>();
+  NavMeshAgent& agent = Agent({-5.f, 0.f, 0.f}, 0.2f);
+  const glm::vec3 goal(0.f, 0.f, 0.f);
+  ASSERT_TRUE(agent.SetDestination(goal));
+  world.Advance(0.5f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 1);
+  world.Advance(3.f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_LE(agent.remainingDistance(), 0.2f + 1e-4f);
+  const glm::vec3 held = agent.transform().position();
+  ASSERT_TRUE(agent.SetDestination(goal));
+  agent.Resume();
+  world.Advance(1.f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+  EXPECT_EQ(agent.transform().position(), held);
+  EXPECT_EQ(agent.velocity(), glm::vec3(0.f));
+
+  const glm::vec3 next(0.f, 0.f, 6.f);
+  ASSERT_TRUE(agent.SetDestination(next));
+  world.Frame();
+  EXPECT_EQ(navigation.steeredAgentCount(), 1);
+  EXPECT_NEAR(agent.remainingDistance(), 6.f, 0.3f);
+  world.Advance(3.f);
+  EXPECT_LT(Flat(agent.transform().position(), next), 0.25f);
+  EXPECT_EQ(navigation.steeredAgentCount(), 0);
+}
+
+// Two agents meeting head on steer round each other and both get through; one walking alone
+// (no one to avoid) keeps to its line.
+TEST_F(NavMeshAgentTest, AgentsMeetingHeadOnPassEachOther) {
+  Floor(30.f);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent& east = Agent({-6.f, 0.f, 0.f});
+  NavMeshAgent& west = Agent({6.f, 0.f, 0.f});
+  NavMeshAgent& alone = Agent({-6.f, 0.f, 8.f});
+  const glm::vec3 eastGoal(6.f, 0.f, 0.f), westGoal(-6.f, 0.f, 0.f), aloneGoal(6.f, 0.f, 8.f);
+  ASSERT_TRUE(east.SetDestination(eastGoal));
+  ASSERT_TRUE(west.SetDestination(westGoal));
+  ASSERT_TRUE(alone.SetDestination(aloneGoal));
+  float closest = 1e9f, strayed = 0.f;
+  for (int i = 0; i < 360; ++i) {
+    world.Frame();
+    closest = std::min(closest, Flat(east.transform().position(), west.transform().position()));
+    strayed = std::max(strayed, std::abs(alone.transform().position().z - 8.f));
+  }
+  EXPECT_GT(closest, 0.5f);
+  EXPECT_LT(Flat(east.transform().position(), eastGoal), 0.1f);
+  EXPECT_LT(Flat(west.transform().position(), westGoal), 0.1f);
+  EXPECT_LT(strayed, 1e-3f);
+  EXPECT_LT(Flat(alone.transform().position(), aloneGoal), 0.1f);
 }
 
 class ContactCount : public engine::Behaviour {
