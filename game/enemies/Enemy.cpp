@@ -429,6 +429,12 @@ void Enemy::TakeDamage(float damage) {
   if (auto* capsule = GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(false);
   if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
   if (healthBar) healthBar->gameObject().SetActive(false);
+  // A body stays where it fell: nothing steers it to its cover or to a hiding place any more.
+  if (auto* hider = GetComponent<EnemyMovement>()) hider->HandleLoseSight(nullptr);
+  if (agent_) {
+    agent_->ResetPath();
+    agent_->Stop();
+  }
 }
 
 void Enemy::SoundManagerEnemy() {

@@ -76,4 +76,32 @@ TEST(SoldierCrowdTest, SoldiersInCoverLeaveTheCrowdAndRejoinItForTheirNextCover)
   EXPECT_GT(framesAllInCover, 0) << "the crowd never emptied while all were in cover";
 }
 
+// A soldier shot while running falls where it was hit; its body is not carried on to its cover
+// during the seconds before it is removed.
+TEST(SoldierCrowdTest, ASoldierKilledOnTheRunStaysWhereItFell) {
+  engine::testing::TestWorld world{11};
+  content::StartGame(content::kBattleSceneName);
+  world.Frame();
+  for (auto* ally : engine::Object::FindObjectsOfType<game::AllyGunner>()) ally->SetEnabled(false);
+  Enemy* runner = nullptr;
+  for (int frame = 0; frame < 30 * 60 && !runner; ++frame) {
+    world.Frame();
+    for (Enemy* soldier : engine::Object::FindObjectsOfType<Enemy>()) {
+      const auto* agent = soldier->GetComponent<engine::NavMeshAgent>();
+      if (agent && agent->isOnNavMesh() && !agent->isStopped && glm::length(agent->velocity()) > 1.f &&
+          engine::math::Distance(soldier->transform().position(), agent->destination()) > 5.f) {
+        runner = soldier;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(runner, nullptr) << "no soldier ran in the first half minute";
+  const engine::Ref<Enemy> fallen(*runner);
+  runner->TakeDamage(1000.f);
+  const glm::vec3 fell = runner->transform().position();
+  for (int frame = 0; frame < 3 * 60; ++frame) world.Frame();
+  ASSERT_TRUE(fallen);
+  EXPECT_LT(engine::math::Distance(fallen->transform().position(), fell), 0.3f);
+}
+
 }  // namespace
