@@ -167,6 +167,8 @@ void Engine::RunLateUpdates() {
 // Lifecycle
 
 void Engine::Register(std::unique_ptr<GameObject> object) {
+  // The object list and owned_ keep the same order, so the index finds it in both.
+  object->listIndex_ = objectList_.size();
   objectList_.push_back(object.get());
   owned_.push_back(std::move(object));
   HierarchyChanged();
@@ -328,10 +330,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
   }
   std::vector<GameObject*> released;
   ReleaseTree(object, released);
-  for (GameObject* go : released) {
-    auto it = std::find_if(owned_.begin(), owned_.end(), [go](const auto& p) { return p.get() == go; });
-    if (it != owned_.end()) it->reset();
-  }
+  for (GameObject* go : released) owned_[go->listIndex_].reset();
   listsDirty_ = true;
 }
 
@@ -347,7 +346,7 @@ void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released)
   }
   object.token_->alive = false;
   HierarchyChanged();
-  std::replace(objectList_.begin(), objectList_.end(), &object, static_cast<GameObject*>(nullptr));
+  objectList_[object.listIndex_] = nullptr;
   released.push_back(&object);
 }
 
@@ -386,6 +385,7 @@ void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   std::erase(objectList_, nullptr);
+  for (size_t i = 0; i < objectList_.size(); ++i) objectList_[i]->listIndex_ = i;
   std::erase(updaters_, nullptr);
   std::erase(lateUpdaters_, nullptr);
   std::erase(fixedUpdaters_, nullptr);

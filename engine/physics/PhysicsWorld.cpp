@@ -140,15 +140,20 @@ class StepWorld : public btDiscreteDynamicsWorld {
       if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
       const btTransform& now = body->getWorldTransform();
       const btTransform& before = body->getInterpolationWorldTransform();
-      if (now.getOrigin() == before.getOrigin() && now.getBasis()[0] == before.getBasis()[0] &&
-          now.getBasis()[1] == before.getBasis()[1] && now.getBasis()[2] == before.getBasis()[2]) {
-        body->setLinearVelocity(none);
-        body->setAngularVelocity(none);
-        body->setInterpolationLinearVelocity(none);
-        body->setInterpolationAngularVelocity(none);
-      } else {
+      const bool turned = now.getBasis()[0] != before.getBasis()[0] || now.getBasis()[1] != before.getBasis()[1] ||
+                          now.getBasis()[2] != before.getBasis()[2];
+      if (turned) {
         body->saveKinematicState(timeStep);
+        continue;
       }
+      // Not turned (a soldier running straight, or standing): the speed is the move over the
+      // step, without Bullet's axis and angle of a turn that is not there.
+      const btVector3 velocity = (now.getOrigin() - before.getOrigin()) / timeStep;
+      body->setLinearVelocity(velocity);
+      body->setAngularVelocity(none);
+      body->setInterpolationLinearVelocity(velocity);
+      body->setInterpolationAngularVelocity(none);
+      body->setInterpolationWorldTransform(now);
     }
   }
 };
@@ -741,14 +746,6 @@ void PhysicsWorld::DeliverTo(Collider& collider, const std::function<bool()>& li
 
 namespace {
 
-struct Touch {
-  uint64_t a, b;
-  ColliderRecord* ra;
-  ColliderRecord* rb;
-  const btManifoldPoint* point;
-  bool swapped;  // ra is the manifold's second object
-};
-
 bool Reportable(const PhysicsWorld::Impl& impl, const ColliderRecord& a, const ColliderRecord& b) {
   if (a.body == b.body) return false;  // same body, or both static
   if (!impl.LayersTouch(a.layer, b.layer)) return false;
@@ -787,7 +784,8 @@ Collision MakeCollision(const std::vector<Touch>& touches, size_t begin, size_t 
 }  // namespace
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<Touch> touches;
+  std::vector<Touch>& touches = impl_->touches;
+  touches.clear();
   btDispatcher& dispatcher = *impl_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -797,51 +795,53 @@ void PhysicsWorld::DeliverContacts() {
       ColliderRecord* r1 = Impl::Resolve(m->getBody1(), p.m_index1);
       if (!r0 || !r1 || r0 == r1 || !Reportable(*impl_, *r0, *r1)) continue;
       const bool swap = r0->id > r1->id;
-      touches.push_back(swap ? Touch{r1->id, r0->id, r1, r0, &p, true} : Touch{r0->id, r1->id, r0, r1, &p, false});
+      const auto seq = static_cast<uint32_t>(touches.size());
+      touches.push_back(swap ? Touch{r1->id, r0->id, r1, r0, &p, true, seq} : Touch{r0->id, r1->id, r0, r1, &p, false, seq});
     }
   }
-  std::stable_sort(touches.begin(), touches.end(),
-                   [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b, x.seq) < std::tie(y.a, y.b, y.seq); });
 
-  struct Enter {
-    Contact contact;
-    Collision forA, forB;
+  // The pairs touching now and those touching after the last step, both in (a, b) order, are
+  // walked side by side: a pair still touching keeps its record, a trigger pair no longer
+  // touching leaves, and a new close one enters.
+  std::vector<Contact>& last = impl_->contacts;
+  std::vector<Contact>& next = impl_->nextContacts;
+  std::vector<Contact>& exits = impl_->exits;
+  std::vector<Enter>& enters = impl_->enters;
+  next.clear();
+  exits.clear();
+  enters.clear();
+  auto before = [](const Contact& c, uint64_t a, uint64_t b) { return std::tie(c.a, c.b) < std::tie(a, b); };
+  size_t old = 0;
+  auto leave = [&](Contact& c) {
+    if (c.trigger) exits.push_back(std::move(c));
   };
-  std::vector<Contact> next;
-  std::vector<Enter> enters;
   for (size_t begin = 0; begin < touches.size();) {
+    const Touch& t = touches[begin];
     size_t end = begin;
     bool close = false;
-    while (end < touches.size() && touches[end].a == touches[begin].a && touches[end].b == touches[begin].b) {
+    while (end < touches.size() && touches[end].a == t.a && touches[end].b == t.b) {
       close = close || touches[end].point->getDistance() <= kTouchDistance;
       ++end;
     }
-    const Touch& t = touches[begin];
-    const bool was = impl_->HasContact(t.a, t.b);
-    if (was || close) {
+    while (old < last.size() && before(last[old], t.a, t.b)) leave(last[old++]);
+    if (old < last.size() && last[old].a == t.a && last[old].b == t.b) {
+      next.push_back(std::move(last[old++]));
+    } else if (close) {
       Contact c{t.a, t.b, t.ra->collider, t.rb->collider, t.ra->collider->lifeToken(), t.rb->collider->lifeToken(),
                 t.ra->trigger || t.rb->trigger};
-      next.push_back(c);
-      if (!was) {
-        Enter e{c, {}, {}};
-        if (!c.trigger) {
-          e.forA = MakeCollision(touches, begin, end, true);
-          e.forB = MakeCollision(touches, begin, end, false);
-        }
-        enters.push_back(std::move(e));
+      Enter& e = enters.emplace_back(Enter{c, {}, {}});
+      if (!c.trigger) {
+        e.forA = MakeCollision(touches, begin, end, true);
+        e.forB = MakeCollision(touches, begin, end, false);
       }
+      next.push_back(std::move(c));
     }
     begin = end;
   }
-  std::vector<Contact> exits;
-  for (const Contact& c : impl_->contacts) {
-    if (!c.trigger) continue;
-    const bool still = std::binary_search(next.begin(), next.end(), c, [](const Contact& x, const Contact& y) {
-      return std::tie(x.a, x.b) < std::tie(y.a, y.b);
-    });
-    if (!still) exits.push_back(c);
-  }
-  impl_->contacts = std::move(next);
+  while (old < last.size()) leave(last[old++]);
+  last.swap(next);
 
   // Leaving first, so that moving from one zone into another ends inside the new one.
   for (const Contact& c : exits) {

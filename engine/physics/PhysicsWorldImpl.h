@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -115,6 +116,22 @@ struct Contact {
   bool trigger = false;
 };
 
+// A manifold point between two reportable colliders; seq keeps Bullet's order within a pair.
+struct Touch {
+  uint64_t a, b;
+  ColliderRecord* ra;
+  ColliderRecord* rb;
+  const btManifoldPoint* point;
+  bool swapped;  // ra is the manifold's second object
+  uint32_t seq;
+};
+
+// A contact that began in the last step, with the collision each side hears.
+struct Enter {
+  Contact contact;
+  Collision forA, forB;
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -132,6 +149,11 @@ struct PhysicsWorld::Impl {
   glm::vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<Contact> contacts;  // sorted by (a, b)
   std::vector<SweptTouch> swept;   // this step's, in body order, nearest first
+  // Kept from step to step so that gathering the contacts allocates nothing.
+  std::vector<Touch> touches;
+  std::vector<Contact> nextContacts;
+  std::vector<Contact> exits;
+  std::vector<Enter> enters;
   btAlignedObjectArray<const btDbvtNode*> queryStack;
 
   bool LayersTouch(int a, int b) const { return (collides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
