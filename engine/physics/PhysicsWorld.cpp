@@ -404,6 +404,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.treeStamp = r.transform->changeStamp();
   r.shapeStamp = r.treeStamp;
   r.scale = r.transform->lossyScale();
+  r.onBodyValid = false;
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -677,7 +678,20 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   if (stamp == r.poseStamp && c.center == r.poseCenter) return;
   r.poseStamp = stamp;
   r.poseCenter = c.center;
-  const btTransform pose = ColliderPose(c);
+  btTransform pose;
+  if (r.body) {
+    // The body's pose is its transform's, pushed in SyncBody (or the step's, written back).
+    const btTransform& bodyPose = r.body->body->getWorldTransform();
+    if (!r.onBodyValid || c.center != r.onBodyCenter || below != r.onBodyStamp) {
+      r.onBody = bodyPose.inverseTimes(ColliderPose(c));
+      r.onBodyStamp = below;
+      r.onBodyCenter = c.center;
+      r.onBodyValid = true;
+    }
+    pose = bodyPose * r.onBody;
+  } else {
+    pose = ColliderPose(c);
+  }
   if (!Near(pose, r.pose, 1e-6f)) {
     r.pose = pose;
     r.object->setWorldTransform(pose);

@@ -60,6 +60,12 @@ struct ColliderRecord {
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
   glm::vec3 poseCenter{0.f};
+  // An own object on a body (a trigger, a mesh): its pose on the body, taken when something
+  // between the two moved, so that the body's own moves cost one product.
+  btTransform onBody = btTransform::getIdentity();
+  uint64_t onBodyStamp = 0;
+  glm::vec3 onBodyCenter{0.f};
+  bool onBodyValid = false;
   bool warnedEmpty = false;
 
   bool child() const { return btShape && !object; }
