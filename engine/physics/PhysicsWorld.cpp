@@ -24,6 +24,9 @@ constexpr float kBoxMargin = 0.04f;
 // soldier leaves it every fourth step).
 constexpr float kMinRoom = 0.5f;
 constexpr float kMaxRoom = 2.f;
+// Room ahead of a moving object: this many of its last moves, within kMaxAhead on each axis.
+constexpr float kStepsAhead = 12.f;
+constexpr float kMaxAhead = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
@@ -522,7 +525,7 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   }
 }
 
-void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
+void PhysicsWorld::Impl::MoveBox(btCollisionObject& object, const btVector3& motion) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btVector3 lo, hi;
@@ -539,7 +542,16 @@ void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
   const btVector3 size = hi - lo;
   const float room = std::clamp(0.05f * std::max({size.x(), size.y(), size.z()}), kMinRoom, kMaxRoom);
   const btVector3 pad(room, room, room);
-  broadphase->setAabb(proxy, lo - pad, hi + pad, dispatcher.get());
+  // And more room ahead of it: one that keeps going its way (a soldier running to cover) finds
+  // its pairs again half as often, without a box any wider across its path.
+  btVector3 ahead = motion * kStepsAhead;
+  ahead.setMax(btVector3(-kMaxAhead, -kMaxAhead, -kMaxAhead));
+  ahead.setMin(btVector3(kMaxAhead, kMaxAhead, kMaxAhead));
+  const btVector3 none(0.f, 0.f, 0.f);
+  btVector3 lower = ahead, upper = ahead;
+  lower.setMin(none);
+  upper.setMax(none);
+  broadphase->setAabb(proxy, lo - pad + lower, hi + pad + upper, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::RefreshPairs(btCollisionObject& object) {
@@ -588,8 +600,9 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     if (stamp != b.poseStamp || b.sweeping) {
       const btTransform pose = ObjectPose(transform);
       if (!Near(pose, body.getWorldTransform(), 0.f)) {
+        const btVector3 motion = pose.getOrigin() - body.getWorldTransform().getOrigin();
         body.setWorldTransform(pose);
-        impl_->MoveBox(body);
+        impl_->MoveBox(body, motion);
       }
     }
     b.poseStamp = stamp;
@@ -693,10 +706,11 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     pose = ColliderPose(c);
   }
   if (!Near(pose, r.pose, 1e-6f)) {
+    const btVector3 motion = pose.getOrigin() - r.pose.getOrigin();
     r.pose = pose;
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    impl_->MoveBox(*r.object);
+    impl_->MoveBox(*r.object, motion);
   }
 }
 

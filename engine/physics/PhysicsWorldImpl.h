@@ -168,8 +168,9 @@ struct PhysicsWorld::Impl {
   bool HasContact(uint64_t a, uint64_t b) const;
   // Whether Bullet should make contacts between two of its objects at all.
   bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
-  // Hands a moved object's box to the broadphase when it has left the last one given.
-  void MoveBox(btCollisionObject& object);
+  // Hands a moved object's box to the broadphase when it has left the last one given; motion
+  // is its move since the last step.
+  void MoveBox(btCollisionObject& object, const btVector3& motion);
   // Drops the object's pairs and looks for them again under the current rules.
   void RefreshPairs(btCollisionObject& object);
 };
