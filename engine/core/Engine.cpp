@@ -384,12 +384,22 @@ void Engine::CompactLists() {
   componentIndex_.Compact();
   if (!listsDirty_) return;
   listsDirty_ = false;
-  std::erase(objectList_, nullptr);
-  for (size_t i = 0; i < objectList_.size(); ++i) objectList_[i]->listIndex_ = i;
+  // The two lists in one pass from the first hole: only objects that move get a new index,
+  // and the older part of the scene, before the holes, is not touched.
+  auto first = std::find(objectList_.begin(), objectList_.end(), nullptr);
+  size_t write = static_cast<size_t>(first - objectList_.begin());
+  for (size_t read = write; read < objectList_.size(); ++read) {
+    if (!objectList_[read]) continue;
+    objectList_[write] = objectList_[read];
+    objectList_[write]->listIndex_ = write;
+    owned_[write] = std::move(owned_[read]);
+    ++write;
+  }
+  objectList_.resize(write);
+  owned_.resize(write);
   std::erase(updaters_, nullptr);
   std::erase(lateUpdaters_, nullptr);
   std::erase(fixedUpdaters_, nullptr);
-  std::erase_if(owned_, [](const auto& p) { return !p; });
 }
 
 void Engine::DestroyAllObjects() {

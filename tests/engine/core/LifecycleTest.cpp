@@ -218,6 +218,39 @@ TEST_F(LifecycleTest, FindingByTypeKeepsTheSceneOrderThroughDerivedTypesAndRemov
   EXPECT_EQ(Object::FindObjectOfType<Recorder>(), late);
 }
 
+// Destroys from the middle, the ends and among newer objects, over several frames: the object
+// list keeps creation order and each object goes exactly when it is destroyed.
+TEST_F(LifecycleTest, TheObjectListKeepsItsOrderThroughRoundsOfDestroys) {
+  std::vector<GameObject*> made;
+  auto make = [&](int i) { made.push_back(&world.Create("o" + std::to_string(i))); };
+  for (int i = 0; i < 8; ++i) make(i);
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (GameObject* go : world.engine().objects()) {
+      if (go && go->name[0] == 'o') names.push_back(go->name);
+    }
+    return names;
+  };
+  struct Round {
+    std::vector<int> destroy;
+    int create;  // made after the destroys are asked for, -1 for none
+    std::vector<std::string> left;
+  };
+  const std::vector<Round> rounds = {
+      {{2, 5}, 8, {"o0", "o1", "o3", "o4", "o6", "o7", "o8"}},
+      {{7, 0}, 9, {"o1", "o3", "o4", "o6", "o8", "o9"}},
+      {{8, 4}, -1, {"o1", "o3", "o6", "o9"}},
+      {{1, 3, 6, 9}, 10, {"o10"}},
+  };
+  for (const Round& r : rounds) {
+    for (int i : r.destroy) engine::Object::Destroy(made[static_cast<size_t>(i)]);
+    if (r.create >= 0) make(r.create);
+    world.Frame();
+    EXPECT_EQ(listed(), r.left);
+    for (int i : r.destroy) EXPECT_EQ(GameObject::Find("o" + std::to_string(i)), nullptr);
+  }
+}
+
 // A search that found nothing is repeated only after the version moved, so every change that
 // can change its answer must move it.
 TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
