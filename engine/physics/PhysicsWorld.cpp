@@ -134,7 +134,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
     }
   }
   // Bullet works out every kinematic body's speed from its last two poses; one that stood still
-  // (most soldiers in cover) simply has none.
+  // (most soldiers in cover) simply has none, and a turn is taken straight from the matrices.
   void saveKinematicState(btScalar timeStep) override {
     if (timeStep == btScalar(0)) return;
     const btVector3 none(0.f, 0.f, 0.f);
@@ -145,17 +145,27 @@ class StepWorld : public btDiscreteDynamicsWorld {
       const btTransform& before = body->getInterpolationWorldTransform();
       const bool turned = now.getBasis()[0] != before.getBasis()[0] || now.getBasis()[1] != before.getBasis()[1] ||
                           now.getBasis()[2] != before.getBasis()[2];
+      btVector3 spin = none;
       if (turned) {
-        body->saveKinematicState(timeStep);
-        continue;
+        // The turn between two rotations, read off their product with the transpose (Bullet
+        // inverts the matrix and takes a quaternion out of it): its skew part is twice the
+        // sine times the axis, its trace one plus twice the cosine.
+        const btMatrix3x3 turn = now.getBasis() * before.getBasis().transpose();
+        const btVector3 skew(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
+        const btScalar twoSine = skew.length();
+        const btScalar twoCosine = turn[0][0] + turn[1][1] + turn[2][2] - 1.f;
+        if (twoSine < 1e-3f && twoCosine < 0.f) {
+          body->saveKinematicState(timeStep);  // half a turn: the axis is not in the skew part
+          continue;
+        }
+        if (twoSine > 0.f) spin = skew * (std::atan2(twoSine, twoCosine) / (twoSine * timeStep));
       }
-      // Not turned (a soldier running straight, or standing): the speed is the move over the
-      // step, without Bullet's axis and angle of a turn that is not there.
+      // The speed is the move over the step.
       const btVector3 velocity = (now.getOrigin() - before.getOrigin()) / timeStep;
       body->setLinearVelocity(velocity);
-      body->setAngularVelocity(none);
+      body->setAngularVelocity(spin);
       body->setInterpolationLinearVelocity(velocity);
-      body->setInterpolationAngularVelocity(none);
+      body->setInterpolationAngularVelocity(spin);
       body->setInterpolationWorldTransform(now);
     }
   }
