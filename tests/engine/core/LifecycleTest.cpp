@@ -292,6 +292,35 @@ TEST_F(LifecycleTest, EachHookRunsForTheBehavioursThatOverrideItInCreationOrder)
                                                 "late.LateUpdate"}));
 }
 
+// Switched off and on, before and after destroys that close the lists' holes: each behaviour
+// runs exactly while it is enabled and active, in creation order.
+TEST_F(LifecycleTest, HooksFollowEnablingAndActivationThroughDestroys) {
+  std::vector<Stepper*> steppers;
+  for (const char* name : {"a", "b", "c", "d", "e"}) steppers.push_back(world.Create(name).AddComponent<Stepper>());
+  world.Frame(0.f);
+  auto updated = [&] {
+    g_calls.clear();
+    world.Frame(0.f);
+    return g_calls;
+  };
+  using Names = std::vector<std::string>;
+  steppers[1]->SetEnabled(false);
+  steppers[3]->gameObject().SetActive(false);
+  EXPECT_EQ(updated(), (Names{"a.Update", "c.Update", "e.Update"}));
+  engine::Object::Destroy(steppers[0]->gameObject());
+  engine::Object::Destroy(steppers[2]->gameObject());
+  world.Frame(0.f);  // gone, and the lists closed up
+  steppers[1]->SetEnabled(true);
+  EXPECT_EQ(updated(), (Names{"b.Update", "e.Update"}));
+  steppers[3]->gameObject().SetActive(true);
+  steppers[4]->SetEnabled(false);
+  EXPECT_EQ(updated(), (Names{"b.Update", "d.Update"}));
+  world.Create("f").AddComponent<Stepper>();
+  steppers[4]->SetEnabled(true);
+  world.Frame(0.f);  // f starts
+  EXPECT_EQ(updated(), (Names{"b.Update", "d.Update", "e.Update", "f.Update"}));
+}
+
 TEST_F(LifecycleTest, ComponentLookupsByTypeSeeBaseClassesAndMisses) {
   GameObject& a = world.Create("a");
   auto* derived = a.AddComponent<DerivedStepper>();
