@@ -556,6 +556,43 @@ TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
 }
 
 // World poses are kept between asks: every change above or at a transform must show at once.
+// Each setter moves the change stamp when it changes something and keeps it when it sets what
+// is already there, under a parent that is turned and scaled.
+TEST_F(LifecycleTest, SettingTheSameTransformAgainIsNoMove) {
+  GameObject& top = world.Create("top");
+  top.transform().SetPosition({1, 2, 3});
+  top.transform().SetEulerAngles({0, 30, 0});
+  top.transform().SetLocalScale({2, 2, 2});
+  engine::Transform& t = GameObject::Create("leaf", &top.transform()).transform();
+  t.SetLocalPosition({1, 0, 0});
+  t.SetLocalEulerAngles({0, 10, 0});
+  struct Case {
+    const char* what;
+    std::function<void()> same, changed;
+  };
+  const glm::vec3 local = t.localPosition();
+  const glm::quat turn = t.localRotation();
+  const std::vector<Case> cases = {
+      {"local position", [&] { t.SetLocalPosition(local); }, [&] { t.SetLocalPosition(local + glm::vec3(1, 0, 0)); }},
+      {"local rotation", [&] { t.SetLocalRotation(turn); }, [&] { t.SetLocalRotation(glm::quat(1, 0, 0, 0)); }},
+      {"local scale", [&] { t.SetLocalScale(t.localScale()); }, [&] { t.SetLocalScale({3, 3, 3}); }},
+      {"position", [] {}, [&] { t.SetPosition(t.position() + glm::vec3(0, 1, 0)); }},
+      {"rotation", [&] { t.SetLocalRotation(t.localRotation()); }, [&] { t.SetRotation(glm::quat(1, 0, 0, 0)); }},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = t.changeStamp();
+    c.same();
+    EXPECT_EQ(t.changeStamp(), before) << c.what;
+    c.changed();
+    EXPECT_GT(t.changeStamp(), before) << c.what;
+  }
+  // A root set to where it stands keeps its stamp, and so do its children.
+  const uint64_t before = t.changeStamp();
+  top.transform().SetPosition(top.transform().position());
+  top.transform().SetRotation(top.transform().rotation());
+  EXPECT_EQ(t.changeStamp(), before);
+}
+
 TEST_F(LifecycleTest, KeptWorldPosesFollowEveryChangeAboveThem) {
   GameObject& top = world.Create("top");
   GameObject& middle = GameObject::Create("middle", &top.transform());
