@@ -127,7 +127,7 @@ struct RawScene {
   bool everyAgent = false;
   unsigned frame = 0;
   float contactSum = 0.f;  // what the contacts read come to, so that reading them is not skipped
-  long goals = 0, joins = 0, leaves = 0;
+  long goals = 0, joins = 0;  // orders taken, for the counters
   static constexpr float kExtents[3] = {2.f, 4.f, 2.f};
   static constexpr float kGoalExtents[3] = {5.f, 10.f, 5.f};
 
@@ -239,7 +239,6 @@ struct RawScene {
     if (s.agent >= 0) crowd->removeAgent(s.agent);
     s.agent = -1;
     s.hasGoal = false;
-    ++leaves;
   }
 
   void Join(RawSoldier& s) {
