@@ -114,6 +114,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  size_t hookSlots_[3] = {0, 0, 0};  // in the engine's list of each hook it overrides
 };
 
 }  // namespace engine

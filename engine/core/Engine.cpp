@@ -19,6 +19,20 @@ namespace {
 constexpr double kDueSlack = 1e-4;
 
 Engine* g_current = nullptr;
+
+// The hook of each of the engine's hook lists, by the index a behaviour keeps its slots under.
+constexpr unsigned kHookOfList[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+
+// Closes the holes (nulls) of a list from the first one on, keeping its order: move(from, to)
+// carries an entry down, with whatever is kept beside it. Returns the list's new length.
+template <typename T, typename Move>
+size_t CloseHoles(const std::vector<T*>& list, Move&& move) {
+  size_t kept = static_cast<size_t>(std::find(list.begin(), list.end(), nullptr) - list.begin());
+  for (size_t read = kept; read < list.size(); ++read) {
+    if (list[read]) move(read, kept++);
+  }
+  return kept;
+}
 }
 
 struct Engine::RoutineEntry {
@@ -125,11 +139,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     time_.inFixedStep = true;
     ForEachService([this](Subsystem& s) { s.PhysicsStep(time_.fixedDeltaTime); });
-    const size_t count = fixedUpdaters_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Behaviour* b = fixedUpdaters_[i];
-      if (b && b->started_ && b->enabledCalled_) b->FixedUpdate();
-    }
+    RunHook(fixedUpdaters_, [](Behaviour& b) { b.FixedUpdate(); });
     time_.inFixedStep = false;
   }
 }
@@ -147,19 +157,29 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunUpdates() {
-  const size_t count = updaters_.size();
+// By index, and over the behaviours listed when the pass began: a hook may add behaviours,
+// which wait for the next frame, or enable and disable others, which the bytes follow.
+template <typename Fn>
+void Engine::RunHook(HookList& list, Fn&& fn) {
+  const size_t count = list.behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = updaters_[i];
-    if (b && b->started_ && b->enabledCalled_) b->Update();
+    if (!list.on[i]) continue;
+    Behaviour* b = list.behaviours[i];
+    if (b && b->started_ && b->enabledCalled_) fn(*b);
   }
 }
 
+void Engine::RunUpdates() {
+  RunHook(updaters_, [](Behaviour& b) { b.Update(); });
+}
+
 void Engine::RunLateUpdates() {
-  const size_t count = lateUpdaters_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = lateUpdaters_[i];
-    if (b && b->started_ && b->enabledCalled_) b->LateUpdate();
+  RunHook(lateUpdaters_, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void Engine::MarkHooks(Behaviour& b, bool on) {
+  for (int hook = 0; hook < 3; ++hook) {
+    if (b.hooks_ & kHookOfList[hook]) HookListOf(hook)->on[b.hookSlots_[hook]] = on;
   }
 }
 
@@ -167,6 +187,8 @@ void Engine::RunLateUpdates() {
 // Lifecycle
 
 void Engine::Register(std::unique_ptr<GameObject> object) {
+  // The object list and owned_ keep the same order, so the index finds it in both.
+  object->listIndex_ = objectList_.size();
   objectList_.push_back(object.get());
   owned_.push_back(std::move(object));
   HierarchyChanged();
@@ -176,9 +198,13 @@ void Engine::OnComponentAttached(GameObject& owner, Component& component) {
   componentIndex_.Add(component);
   Behaviour* b = component.AsBehaviour();
   if (!b) return;
-  if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
-  if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
-  if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
+  for (int hook = 0; hook < 3; ++hook) {
+    if (!(b->hooks_ & kHookOfList[hook])) continue;
+    HookList& list = *HookListOf(hook);
+    b->hookSlots_[hook] = list.behaviours.size();
+    list.behaviours.push_back(b);
+    list.on.push_back(0);
+  }
   if (owner.activeInHierarchy()) ActivateBehaviour(*b);
 }
 
@@ -191,6 +217,7 @@ void Engine::ActivateBehaviour(Behaviour& b) {
   }
   if (b.enabled_ && !b.enabledCalled_ && b.gameObject().activeInHierarchy()) {
     b.enabledCalled_ = true;
+    MarkHooks(b, true);
     if (!b.started_) {
       startQueue_.push_back(&b);
       startQueueTokens_.push_back(token);
@@ -202,6 +229,7 @@ void Engine::ActivateBehaviour(Behaviour& b) {
 void Engine::DeactivateBehaviour(Behaviour& b) {
   if (!b.enabledCalled_) return;
   b.enabledCalled_ = false;
+  MarkHooks(b, false);
   b.OnDisable();
 }
 
@@ -328,10 +356,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
   }
   std::vector<GameObject*> released;
   ReleaseTree(object, released);
-  for (GameObject* go : released) {
-    auto it = std::find_if(owned_.begin(), owned_.end(), [go](const auto& p) { return p.get() == go; });
-    if (it != owned_.end()) it->reset();
-  }
+  for (GameObject* go : released) owned_[go->listIndex_].reset();
   listsDirty_ = true;
 }
 
@@ -347,17 +372,17 @@ void Engine::ReleaseTree(GameObject& object, std::vector<GameObject*>& released)
   }
   object.token_->alive = false;
   HierarchyChanged();
-  std::replace(objectList_.begin(), objectList_.end(), &object, static_cast<GameObject*>(nullptr));
+  objectList_[object.listIndex_] = nullptr;
   released.push_back(&object);
 }
 
 void Engine::Unlist(Behaviour& b) {
-  auto drop = [&](std::vector<Behaviour*>& list) {
-    std::replace(list.begin(), list.end(), &b, static_cast<Behaviour*>(nullptr));
-  };
-  if (b.hooks_ & kHookUpdate) drop(updaters_);
-  if (b.hooks_ & kHookLateUpdate) drop(lateUpdaters_);
-  if (b.hooks_ & kHookFixedUpdate) drop(fixedUpdaters_);
+  for (int hook = 0; hook < 3; ++hook) {
+    if (!(b.hooks_ & kHookOfList[hook])) continue;
+    HookList& list = *HookListOf(hook);
+    list.behaviours[b.hookSlots_[hook]] = nullptr;
+    list.on[b.hookSlots_[hook]] = 0;
+  }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -385,11 +410,25 @@ void Engine::CompactLists() {
   componentIndex_.Compact();
   if (!listsDirty_) return;
   listsDirty_ = false;
-  std::erase(objectList_, nullptr);
-  std::erase(updaters_, nullptr);
-  std::erase(lateUpdaters_, nullptr);
-  std::erase(fixedUpdaters_, nullptr);
-  std::erase_if(owned_, [](const auto& p) { return !p; });
+  // The two lists in one pass from the first hole: only objects that move get a new index,
+  // and the older part of the scene, before the holes, is not touched.
+  const size_t objects = CloseHoles(objectList_, [&](size_t from, size_t to) {
+    objectList_[to] = objectList_[from];
+    objectList_[to]->listIndex_ = to;
+    owned_[to] = std::move(owned_[from]);
+  });
+  objectList_.resize(objects);
+  owned_.resize(objects);
+  for (int hook = 0; hook < 3; ++hook) {
+    HookList& list = *HookListOf(hook);
+    const size_t kept = CloseHoles(list.behaviours, [&](size_t from, size_t to) {
+      list.behaviours[to] = list.behaviours[from];
+      list.behaviours[to]->hookSlots_[hook] = to;
+      list.on[to] = list.on[from];
+    });
+    list.behaviours.resize(kept);
+    list.on.resize(kept);
+  }
 }
 
 void Engine::DestroyAllObjects() {

@@ -161,10 +161,20 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectList_;
   ComponentIndex componentIndex_;
-  // Behaviours overriding each hook, in creation order; null where destroyed.
-  std::vector<Behaviour*> updaters_;
-  std::vector<Behaviour*> lateUpdaters_;
-  std::vector<Behaviour*> fixedUpdaters_;
+  // Behaviours overriding one hook, in creation order (null where destroyed), with a byte each
+  // that says whether it is enabled and active: a pass reads the bytes rather than visiting
+  // every behaviour, most of which (pooled bullets, parked effects) sleep.
+  struct HookList {
+    std::vector<Behaviour*> behaviours;
+    std::vector<uint8_t> on;
+  };
+  HookList updaters_;
+  HookList lateUpdaters_;
+  HookList fixedUpdaters_;
+  HookList* HookListOf(int hook) { return hook == 0 ? &updaters_ : hook == 1 ? &lateUpdaters_ : &fixedUpdaters_; }
+  void MarkHooks(Behaviour& b, bool on);
+  template <typename Fn>
+  void RunHook(HookList& list, Fn&& fn);
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<LifeToken>> startQueueTokens_;
   std::vector<PendingDestroy> pendingDestroys_;

@@ -70,6 +70,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool dontDestroyOnLoad_ = false;
   bool destroyPending_ = false;
+  size_t listIndex_ = 0;  // in the engine's object list, so that destroying it is no search
 };
 
 // A named builder of an object tree; Instantiate names the copy "<name>(Clone)".

@@ -19,18 +19,13 @@ class Transform : public Component {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) {
-    localPosition_ = p;
-    Touch();
-  }
+  // Setting what is already there is no move: the change stamp stays, and so do the world
+  // poses kept on it and everything that skips work by it.
+  void SetLocalPosition(glm::vec3 p) { Set(localPosition_, p); }
   void SetLocalRotation(glm::quat q) {
-    localRotation_ = glm::normalize(q);
-    Touch();
+    if (q != localRotation_) Set(localRotation_, glm::normalize(q));  // normalising may move the last bit
   }
-  void SetLocalScale(glm::vec3 s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(glm::vec3 s) { Set(localScale_, s); }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -89,6 +84,12 @@ class Transform : public Component {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   void Touch();
+  template <typename V>
+  void Set(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    Touch();
+  }
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

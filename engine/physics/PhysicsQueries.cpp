@@ -15,7 +15,7 @@ namespace {
 bool Accepts(const ColliderRecord& r, int layerMask, bool hitTriggers) {
   if (!r.btShape) return false;
   if (r.trigger && !hitTriggers) return false;
-  const int layer = r.collider->gameObject().layer & 31;
+  const int layer = r.gameObject->layer & 31;  // the live layer, one step nearer than through the collider
   return (static_cast<unsigned>(layerMask) >> layer) & 1u;
 }
 

@@ -24,6 +24,9 @@ constexpr float kBoxMargin = 0.04f;
 // soldier leaves it every fourth step).
 constexpr float kMinRoom = 0.5f;
 constexpr float kMaxRoom = 2.f;
+// Room ahead of a moving object: this many of its last moves, within kMaxAhead on each axis.
+constexpr float kStepsAhead = 12.f;
+constexpr float kMaxAhead = 2.f;
 
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
@@ -131,7 +134,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
     }
   }
   // Bullet works out every kinematic body's speed from its last two poses; one that stood still
-  // (most soldiers in cover) simply has none.
+  // (most soldiers in cover) simply has none, and a turn is taken straight from the matrices.
   void saveKinematicState(btScalar timeStep) override {
     if (timeStep == btScalar(0)) return;
     const btVector3 none(0.f, 0.f, 0.f);
@@ -140,15 +143,30 @@ class StepWorld : public btDiscreteDynamicsWorld {
       if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
       const btTransform& now = body->getWorldTransform();
       const btTransform& before = body->getInterpolationWorldTransform();
-      if (now.getOrigin() == before.getOrigin() && now.getBasis()[0] == before.getBasis()[0] &&
-          now.getBasis()[1] == before.getBasis()[1] && now.getBasis()[2] == before.getBasis()[2]) {
-        body->setLinearVelocity(none);
-        body->setAngularVelocity(none);
-        body->setInterpolationLinearVelocity(none);
-        body->setInterpolationAngularVelocity(none);
-      } else {
-        body->saveKinematicState(timeStep);
+      const bool turned = now.getBasis()[0] != before.getBasis()[0] || now.getBasis()[1] != before.getBasis()[1] ||
+                          now.getBasis()[2] != before.getBasis()[2];
+      btVector3 spin = none;
+      if (turned) {
+        // The turn between two rotations, read off their product with the transpose (Bullet
+        // inverts the matrix and takes a quaternion out of it): its skew part is twice the
+        // sine times the axis, its trace one plus twice the cosine.
+        const btMatrix3x3 turn = now.getBasis() * before.getBasis().transpose();
+        const btVector3 skew(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
+        const btScalar twoSine = skew.length();
+        const btScalar twoCosine = turn[0][0] + turn[1][1] + turn[2][2] - 1.f;
+        if (twoSine < 1e-3f && twoCosine < 0.f) {
+          body->saveKinematicState(timeStep);  // half a turn: the axis is not in the skew part
+          continue;
+        }
+        if (twoSine > 0.f) spin = skew * (std::atan2(twoSine, twoCosine) / (twoSine * timeStep));
       }
+      // The speed is the move over the step.
+      const btVector3 velocity = (now.getOrigin() - before.getOrigin()) / timeStep;
+      body->setLinearVelocity(velocity);
+      body->setAngularVelocity(spin);
+      body->setInterpolationLinearVelocity(velocity);
+      body->setInterpolationAngularVelocity(spin);
+      body->setInterpolationWorldTransform(now);
     }
   }
 };
@@ -399,6 +417,7 @@ void PhysicsWorld::Build(ColliderRecord& r) {
   r.treeStamp = r.transform->changeStamp();
   r.shapeStamp = r.treeStamp;
   r.scale = r.transform->lossyScale();
+  r.onBodyValid = false;
   r.body = FindBody(c);
   if (r.body) r.body->colliders.push_back(&r);
   r.btShape = CreateShape(r);
@@ -516,7 +535,7 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, bool force) {
   }
 }
 
-void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
+void PhysicsWorld::Impl::MoveBox(btCollisionObject& object, const btVector3& motion) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btVector3 lo, hi;
@@ -533,7 +552,16 @@ void PhysicsWorld::Impl::MoveBox(btCollisionObject& object) {
   const btVector3 size = hi - lo;
   const float room = std::clamp(0.05f * std::max({size.x(), size.y(), size.z()}), kMinRoom, kMaxRoom);
   const btVector3 pad(room, room, room);
-  broadphase->setAabb(proxy, lo - pad, hi + pad, dispatcher.get());
+  // And more room ahead of it: one that keeps going its way (a soldier running to cover) finds
+  // its pairs again half as often, without a box any wider across its path.
+  btVector3 ahead = motion * kStepsAhead;
+  ahead.setMax(btVector3(-kMaxAhead, -kMaxAhead, -kMaxAhead));
+  ahead.setMin(btVector3(kMaxAhead, kMaxAhead, kMaxAhead));
+  const btVector3 none(0.f, 0.f, 0.f);
+  btVector3 lower = ahead, upper = ahead;
+  lower.setMin(none);
+  upper.setMax(none);
+  broadphase->setAabb(proxy, lo - pad + lower, hi + pad + upper, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::RefreshPairs(btCollisionObject& object) {
@@ -582,8 +610,9 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     if (stamp != b.poseStamp || b.sweeping) {
       const btTransform pose = ObjectPose(transform);
       if (!Near(pose, body.getWorldTransform(), 0.f)) {
+        const btVector3 motion = pose.getOrigin() - body.getWorldTransform().getOrigin();
         body.setWorldTransform(pose);
-        impl_->MoveBox(body);
+        impl_->MoveBox(body, motion);
       }
     }
     b.poseStamp = stamp;
@@ -672,12 +701,26 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
   if (stamp == r.poseStamp && c.center == r.poseCenter) return;
   r.poseStamp = stamp;
   r.poseCenter = c.center;
-  const btTransform pose = ColliderPose(c);
+  btTransform pose;
+  if (r.body) {
+    // The body's pose is its transform's, pushed in SyncBody (or the step's, written back).
+    const btTransform& bodyPose = r.body->body->getWorldTransform();
+    if (!r.onBodyValid || c.center != r.onBodyCenter || below != r.onBodyStamp) {
+      r.onBody = bodyPose.inverseTimes(ColliderPose(c));
+      r.onBodyStamp = below;
+      r.onBodyCenter = c.center;
+      r.onBodyValid = true;
+    }
+    pose = bodyPose * r.onBody;
+  } else {
+    pose = ColliderPose(c);
+  }
   if (!Near(pose, r.pose, 1e-6f)) {
+    const btVector3 motion = pose.getOrigin() - r.pose.getOrigin();
     r.pose = pose;
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    impl_->MoveBox(*r.object);
+    impl_->MoveBox(*r.object, motion);
   }
 }
 
@@ -741,14 +784,6 @@ void PhysicsWorld::DeliverTo(Collider& collider, const std::function<bool()>& li
 
 namespace {
 
-struct Touch {
-  uint64_t a, b;
-  ColliderRecord* ra;
-  ColliderRecord* rb;
-  const btManifoldPoint* point;
-  bool swapped;  // ra is the manifold's second object
-};
-
 bool Reportable(const PhysicsWorld::Impl& impl, const ColliderRecord& a, const ColliderRecord& b) {
   if (a.body == b.body) return false;  // same body, or both static
   if (!impl.LayersTouch(a.layer, b.layer)) return false;
@@ -787,7 +822,8 @@ Collision MakeCollision(const std::vector<Touch>& touches, size_t begin, size_t 
 }  // namespace
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<Touch> touches;
+  std::vector<Touch>& touches = impl_->touches;
+  touches.clear();
   btDispatcher& dispatcher = *impl_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -797,51 +833,53 @@ void PhysicsWorld::DeliverContacts() {
       ColliderRecord* r1 = Impl::Resolve(m->getBody1(), p.m_index1);
       if (!r0 || !r1 || r0 == r1 || !Reportable(*impl_, *r0, *r1)) continue;
       const bool swap = r0->id > r1->id;
-      touches.push_back(swap ? Touch{r1->id, r0->id, r1, r0, &p, true} : Touch{r0->id, r1->id, r0, r1, &p, false});
+      const auto seq = static_cast<uint32_t>(touches.size());
+      touches.push_back(swap ? Touch{r1->id, r0->id, r1, r0, &p, true, seq} : Touch{r0->id, r1->id, r0, r1, &p, false, seq});
     }
   }
-  std::stable_sort(touches.begin(), touches.end(),
-                   [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b, x.seq) < std::tie(y.a, y.b, y.seq); });
 
-  struct Enter {
-    Contact contact;
-    Collision forA, forB;
+  // The pairs touching now and those touching after the last step, both in (a, b) order, are
+  // walked side by side: a pair still touching keeps its record, a trigger pair no longer
+  // touching leaves, and a new close one enters.
+  std::vector<Contact>& last = impl_->contacts;
+  std::vector<Contact>& next = impl_->nextContacts;
+  std::vector<Contact>& exits = impl_->exits;
+  std::vector<Enter>& enters = impl_->enters;
+  next.clear();
+  exits.clear();
+  enters.clear();
+  auto before = [](const Contact& c, uint64_t a, uint64_t b) { return std::tie(c.a, c.b) < std::tie(a, b); };
+  size_t old = 0;
+  auto leave = [&](Contact& c) {
+    if (c.trigger) exits.push_back(std::move(c));
   };
-  std::vector<Contact> next;
-  std::vector<Enter> enters;
   for (size_t begin = 0; begin < touches.size();) {
+    const Touch& t = touches[begin];
     size_t end = begin;
     bool close = false;
-    while (end < touches.size() && touches[end].a == touches[begin].a && touches[end].b == touches[begin].b) {
+    while (end < touches.size() && touches[end].a == t.a && touches[end].b == t.b) {
       close = close || touches[end].point->getDistance() <= kTouchDistance;
       ++end;
     }
-    const Touch& t = touches[begin];
-    const bool was = impl_->HasContact(t.a, t.b);
-    if (was || close) {
+    while (old < last.size() && before(last[old], t.a, t.b)) leave(last[old++]);
+    if (old < last.size() && last[old].a == t.a && last[old].b == t.b) {
+      next.push_back(std::move(last[old++]));
+    } else if (close) {
       Contact c{t.a, t.b, t.ra->collider, t.rb->collider, t.ra->collider->lifeToken(), t.rb->collider->lifeToken(),
                 t.ra->trigger || t.rb->trigger};
-      next.push_back(c);
-      if (!was) {
-        Enter e{c, {}, {}};
-        if (!c.trigger) {
-          e.forA = MakeCollision(touches, begin, end, true);
-          e.forB = MakeCollision(touches, begin, end, false);
-        }
-        enters.push_back(std::move(e));
+      Enter& e = enters.emplace_back(Enter{c, {}, {}});
+      if (!c.trigger) {
+        e.forA = MakeCollision(touches, begin, end, true);
+        e.forB = MakeCollision(touches, begin, end, false);
       }
+      next.push_back(std::move(c));
     }
     begin = end;
   }
-  std::vector<Contact> exits;
-  for (const Contact& c : impl_->contacts) {
-    if (!c.trigger) continue;
-    const bool still = std::binary_search(next.begin(), next.end(), c, [](const Contact& x, const Contact& y) {
-      return std::tie(x.a, x.b) < std::tie(y.a, y.b);
-    });
-    if (!still) exits.push_back(c);
-  }
-  impl_->contacts = std::move(next);
+  while (old < last.size()) leave(last[old++]);
+  last.swap(next);
 
   // Leaving first, so that moving from one zone into another ends inside the new one.
   for (const Contact& c : exits) {

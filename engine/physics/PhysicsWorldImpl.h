@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -59,6 +60,12 @@ struct ColliderRecord {
   btTransform pose = btTransform::getIdentity();  // world pose (own object) or pose in the body
   uint64_t poseStamp = 0;  // the transform's change stamp when the own object's pose was taken
   glm::vec3 poseCenter{0.f};
+  // An own object on a body (a trigger, a mesh): its pose on the body, taken when something
+  // between the two moved, so that the body's own moves cost one product.
+  btTransform onBody = btTransform::getIdentity();
+  uint64_t onBodyStamp = 0;
+  glm::vec3 onBodyCenter{0.f};
+  bool onBodyValid = false;
   bool warnedEmpty = false;
 
   bool child() const { return btShape && !object; }
@@ -115,6 +122,22 @@ struct Contact {
   bool trigger = false;
 };
 
+// A manifold point between two reportable colliders; seq keeps Bullet's order within a pair.
+struct Touch {
+  uint64_t a, b;
+  ColliderRecord* ra;
+  ColliderRecord* rb;
+  const btManifoldPoint* point;
+  bool swapped;  // ra is the manifold's second object
+  uint32_t seq;
+};
+
+// A contact that began in the last step, with the collision each side hears.
+struct Enter {
+  Contact contact;
+  Collision forA, forB;
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -132,6 +155,11 @@ struct PhysicsWorld::Impl {
   glm::vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<Contact> contacts;  // sorted by (a, b)
   std::vector<SweptTouch> swept;   // this step's, in body order, nearest first
+  // Kept from step to step so that gathering the contacts allocates nothing.
+  std::vector<Touch> touches;
+  std::vector<Contact> nextContacts;
+  std::vector<Contact> exits;
+  std::vector<Enter> enters;
   btAlignedObjectArray<const btDbvtNode*> queryStack;
 
   bool LayersTouch(int a, int b) const { return (collides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
@@ -140,8 +168,9 @@ struct PhysicsWorld::Impl {
   bool HasContact(uint64_t a, uint64_t b) const;
   // Whether Bullet should make contacts between two of its objects at all.
   bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
-  // Hands a moved object's box to the broadphase when it has left the last one given.
-  void MoveBox(btCollisionObject& object);
+  // Hands a moved object's box to the broadphase when it has left the last one given; motion
+  // is its move since the last step.
+  void MoveBox(btCollisionObject& object, const btVector3& motion);
   // Drops the object's pairs and looks for them again under the current rules.
   void RefreshPairs(btCollisionObject& object);
 };

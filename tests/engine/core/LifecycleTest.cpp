@@ -218,6 +218,39 @@ TEST_F(LifecycleTest, FindingByTypeKeepsTheSceneOrderThroughDerivedTypesAndRemov
   EXPECT_EQ(Object::FindObjectOfType<Recorder>(), late);
 }
 
+// Destroys from the middle, the ends and among newer objects, over several frames: the object
+// list keeps creation order and each object goes exactly when it is destroyed.
+TEST_F(LifecycleTest, TheObjectListKeepsItsOrderThroughRoundsOfDestroys) {
+  std::vector<GameObject*> made;
+  auto make = [&](int i) { made.push_back(&world.Create("o" + std::to_string(i))); };
+  for (int i = 0; i < 8; ++i) make(i);
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (GameObject* go : world.engine().objects()) {
+      if (go && go->name[0] == 'o') names.push_back(go->name);
+    }
+    return names;
+  };
+  struct Round {
+    std::vector<int> destroy;
+    int create;  // made after the destroys are asked for, -1 for none
+    std::vector<std::string> left;
+  };
+  const std::vector<Round> rounds = {
+      {{2, 5}, 8, {"o0", "o1", "o3", "o4", "o6", "o7", "o8"}},
+      {{7, 0}, 9, {"o1", "o3", "o4", "o6", "o8", "o9"}},
+      {{8, 4}, -1, {"o1", "o3", "o6", "o9"}},
+      {{1, 3, 6, 9}, 10, {"o10"}},
+  };
+  for (const Round& r : rounds) {
+    for (int i : r.destroy) engine::Object::Destroy(made[static_cast<size_t>(i)]);
+    if (r.create >= 0) make(r.create);
+    world.Frame();
+    EXPECT_EQ(listed(), r.left);
+    for (int i : r.destroy) EXPECT_EQ(GameObject::Find("o" + std::to_string(i)), nullptr);
+  }
+}
+
 // A search that found nothing is repeated only after the version moved, so every change that
 // can change its answer must move it.
 TEST_F(LifecycleTest, HierarchyVersionMovesWithEveryChangeASearchCanSee) {
@@ -257,6 +290,35 @@ TEST_F(LifecycleTest, EachHookRunsForTheBehavioursThatOverrideItInCreationOrder)
   world.Frame(0.02f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"stepper.FixedUpdate", "hidden.Update", "stepper.Update",
                                                 "late.LateUpdate"}));
+}
+
+// Switched off and on, before and after destroys that close the lists' holes: each behaviour
+// runs exactly while it is enabled and active, in creation order.
+TEST_F(LifecycleTest, HooksFollowEnablingAndActivationThroughDestroys) {
+  std::vector<Stepper*> steppers;
+  for (const char* name : {"a", "b", "c", "d", "e"}) steppers.push_back(world.Create(name).AddComponent<Stepper>());
+  world.Frame(0.f);
+  auto updated = [&] {
+    g_calls.clear();
+    world.Frame(0.f);
+    return g_calls;
+  };
+  using Names = std::vector<std::string>;
+  steppers[1]->SetEnabled(false);
+  steppers[3]->gameObject().SetActive(false);
+  EXPECT_EQ(updated(), (Names{"a.Update", "c.Update", "e.Update"}));
+  engine::Object::Destroy(steppers[0]->gameObject());
+  engine::Object::Destroy(steppers[2]->gameObject());
+  world.Frame(0.f);  // gone, and the lists closed up
+  steppers[1]->SetEnabled(true);
+  EXPECT_EQ(updated(), (Names{"b.Update", "e.Update"}));
+  steppers[3]->gameObject().SetActive(true);
+  steppers[4]->SetEnabled(false);
+  EXPECT_EQ(updated(), (Names{"b.Update", "d.Update"}));
+  world.Create("f").AddComponent<Stepper>();
+  steppers[4]->SetEnabled(true);
+  world.Frame(0.f);  // f starts
+  EXPECT_EQ(updated(), (Names{"b.Update", "d.Update", "e.Update", "f.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentLookupsByTypeSeeBaseClassesAndMisses) {
@@ -494,6 +556,43 @@ TEST_F(LifecycleTest, TransformParentingKeepsWorldPose) {
 }
 
 // World poses are kept between asks: every change above or at a transform must show at once.
+// Each setter moves the change stamp when it changes something and keeps it when it sets what
+// is already there, under a parent that is turned and scaled.
+TEST_F(LifecycleTest, SettingTheSameTransformAgainIsNoMove) {
+  GameObject& top = world.Create("top");
+  top.transform().SetPosition({1, 2, 3});
+  top.transform().SetEulerAngles({0, 30, 0});
+  top.transform().SetLocalScale({2, 2, 2});
+  engine::Transform& t = GameObject::Create("leaf", &top.transform()).transform();
+  t.SetLocalPosition({1, 0, 0});
+  t.SetLocalEulerAngles({0, 10, 0});
+  struct Case {
+    const char* what;
+    std::function<void()> same, changed;
+  };
+  const glm::vec3 local = t.localPosition();
+  const glm::quat turn = t.localRotation();
+  const std::vector<Case> cases = {
+      {"local position", [&] { t.SetLocalPosition(local); }, [&] { t.SetLocalPosition(local + glm::vec3(1, 0, 0)); }},
+      {"local rotation", [&] { t.SetLocalRotation(turn); }, [&] { t.SetLocalRotation(glm::quat(1, 0, 0, 0)); }},
+      {"local scale", [&] { t.SetLocalScale(t.localScale()); }, [&] { t.SetLocalScale({3, 3, 3}); }},
+      {"position", [] {}, [&] { t.SetPosition(t.position() + glm::vec3(0, 1, 0)); }},
+      {"rotation", [&] { t.SetLocalRotation(t.localRotation()); }, [&] { t.SetRotation(glm::quat(1, 0, 0, 0)); }},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = t.changeStamp();
+    c.same();
+    EXPECT_EQ(t.changeStamp(), before) << c.what;
+    c.changed();
+    EXPECT_GT(t.changeStamp(), before) << c.what;
+  }
+  // A root set to where it stands keeps its stamp, and so do its children.
+  const uint64_t before = t.changeStamp();
+  top.transform().SetPosition(top.transform().position());
+  top.transform().SetRotation(top.transform().rotation());
+  EXPECT_EQ(t.changeStamp(), before);
+}
+
 TEST_F(LifecycleTest, KeptWorldPosesFollowEveryChangeAboveThem) {
   GameObject& top = world.Create("top");
   GameObject& middle = GameObject::Create("middle", &top.transform());

@@ -406,6 +406,37 @@ TEST_F(ContactTest, AKinematicBodyHitsWithTheSpeedOfItsMoves) {
   EXPECT_EQ(rolling.GetComponent<Recorder>()->last.relativeVelocity, glm::vec3(2.f, 0.f, 0.f));
 }
 
+// A turning kinematic body hits with the speed of its turn: a paddle spun about the vertical
+// sends the ball at its tip off at about the tip's speed, and leaves the one behind it alone.
+TEST_F(ContactTest, ATurningKinematicBodyHitsWithTheSpeedOfItsTurn) {
+  GameObject& paddle = Make("paddle", {0.f, 0.f, 0.f});
+  paddle.AddComponent<Rigidbody>()->isKinematic = true;
+  paddle.AddComponent<engine::BoxCollider>()->size = {4.f, 0.5f, 0.5f};
+  paddle.SetActive(true);
+  auto ball = [](const char* name, glm::vec3 at) -> Rigidbody& {
+    GameObject& go = Make(name, at);
+    auto* body = go.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    go.AddComponent<engine::SphereCollider>()->radius = 0.25f;
+    go.SetActive(true);
+    return *body;
+  };
+  Rigidbody& ahead = ball("ahead", {1.75f, 0.f, -0.55f});
+  Rigidbody& behind = ball("behind", {1.75f, 0.f, 0.55f});
+  constexpr float kTurnRate = 2.f;  // rad/s: the tip, 1.75 m out, moves at 3.5 m/s
+  float angle = 0.f;
+  for (int i = 0; i < 6; ++i) {
+    angle += kTurnRate * 0.02f;
+    paddle.transform().SetRotation(glm::angleAxis(angle, glm::vec3(0.f, 1.f, 0.f)));
+    world.Frame(0.02f);
+  }
+  const glm::vec3 v = ahead.velocity;
+  EXPECT_GT(glm::length(v), 0.6f * kTurnRate * 1.75f);
+  EXPECT_LT(glm::length(v), 1.6f * kTurnRate * 1.75f);
+  EXPECT_LT(v.z, 0.f);
+  EXPECT_LT(glm::length(behind.velocity), 0.1f);
+}
+
 TEST(LayerMaskTest, NamesMapToLayersAndMasks) {
   TestWorld world;
   EXPECT_EQ(engine::LayerMask::NameToLayer("Default"), 0);

@@ -250,6 +250,43 @@ TEST_F(QueryTest, ShapeChangesAreSeenWithoutTheColliderMoving) {
   EXPECT_NEAR(capsule->bounds().center.x, 25.f, 1e-3f);
 }
 
+// A trigger on a child of a moving body, like a soldier's sight sphere, is found where the
+// body's moves, its own moves within the body and its centre put it.
+TEST_F(QueryTest, ATriggerOnABodysChildFollowsTheBodyAndItsOwnMoves) {
+  auto& soldier = Make("soldier", {0.f, 0.f, 0.f});
+  soldier.AddComponent<engine::Rigidbody>()->isKinematic = true;
+  soldier.AddComponent<engine::CapsuleCollider>();
+  auto& eyes = Make("eyes", {0.f, 1.5f, 1.f}, &soldier.transform());
+  auto* sight = eyes.AddComponent<engine::SphereCollider>();
+  sight->isTrigger = true;
+  sight->radius = 5.f;
+  for (auto* go : {&soldier, &eyes}) go->SetActive(true);
+  world.Frame(0.02f);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    glm::vec3 center;
+  };
+  const std::vector<Case> cases = {
+      {"body moves", [&] { soldier.transform().SetPosition({10.f, 0.f, 0.f}); }, {10.f, 1.5f, 1.f}},
+      {"body turns", [&] { soldier.transform().SetRotation(engine::math::Euler(0, 90, 0)); }, {11.f, 1.5f, 0.f}},
+      {"child moves", [&] { eyes.transform().SetLocalPosition({0.f, 1.5f, 2.f}); }, {12.f, 1.5f, 0.f}},
+      {"centre moves", [&] { sight->center = {0.f, 1.f, 0.f}; }, {12.f, 2.5f, 0.f}},
+      {"both move", [&] {
+         soldier.transform().SetPosition({20.f, 0.f, 0.f});
+         eyes.transform().SetLocalPosition({0.f, 1.5f, 3.f});
+       }, {23.f, 2.5f, 0.f}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world.Frame(0.02f);
+    const glm::vec3 center = sight->bounds().center;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(center[i], c.center[i], 1e-3f) << c.what << " axis " << i;
+    EXPECT_TRUE(Physics::CheckSphere(c.center, 0.01f)) << c.what;
+  }
+}
+
 // A falling body's trigger is found where the step left the body, before the next step.
 TEST_F(QueryTest, ATriggerOfAFallingBodyFollowsItBetweenSteps) {
   auto& shell = Make("shell", {0.f, 10.f, 0.f});
