@@ -794,8 +794,8 @@ bool Reportable(const PhysicsWorld::Impl& impl, const ColliderRecord& a, const C
 glm::vec3 VelocityOf(const ColliderRecord& r) { return r.body ? r.body->preStepVelocity : glm::vec3(0.f); }
 
 // The collision as one side of the pair sees it.
-Collision MakeCollision(const std::vector<Touch>& touches, size_t begin, size_t end, bool sideA) {
-  const Touch& first = touches[begin];
+Collision MakeCollision(const std::vector<TouchPoint>& touches, size_t begin, size_t end, bool sideA) {
+  const TouchPoint& first = touches[begin];
   ColliderRecord* self = sideA ? first.ra : first.rb;
   ColliderRecord* other = sideA ? first.rb : first.ra;
   Collision col;
@@ -822,7 +822,7 @@ Collision MakeCollision(const std::vector<Touch>& touches, size_t begin, size_t 
 }  // namespace
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<Touch>& touches = impl_->touches;
+  std::vector<TouchPoint>& touches = impl_->touches;
   touches.clear();
   btDispatcher& dispatcher = *impl_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -834,11 +834,11 @@ void PhysicsWorld::DeliverContacts() {
       if (!r0 || !r1 || r0 == r1 || !Reportable(*impl_, *r0, *r1)) continue;
       const bool swap = r0->id > r1->id;
       const auto seq = static_cast<uint32_t>(touches.size());
-      touches.push_back(swap ? Touch{r1->id, r0->id, r1, r0, &p, true, seq} : Touch{r0->id, r1->id, r0, r1, &p, false, seq});
+      touches.push_back(swap ? TouchPoint{r1->id, r0->id, r1, r0, &p, true, seq} : TouchPoint{r0->id, r1->id, r0, r1, &p, false, seq});
     }
   }
   std::sort(touches.begin(), touches.end(),
-            [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b, x.seq) < std::tie(y.a, y.b, y.seq); });
+            [](const TouchPoint& x, const TouchPoint& y) { return std::tie(x.a, x.b, x.seq) < std::tie(y.a, y.b, y.seq); });
 
   // The pairs touching now and those touching after the last step, both in (a, b) order, are
   // walked side by side: a pair still touching keeps its record, a trigger pair no longer
@@ -856,7 +856,7 @@ void PhysicsWorld::DeliverContacts() {
     if (c.trigger) exits.push_back(std::move(c));
   };
   for (size_t begin = 0; begin < touches.size();) {
-    const Touch& t = touches[begin];
+    const TouchPoint& t = touches[begin];
     size_t end = begin;
     bool close = false;
     while (end < touches.size() && touches[end].a == t.a && touches[end].b == t.b) {

@@ -123,7 +123,7 @@ struct Contact {
 };
 
 // A manifold point between two reportable colliders; seq keeps Bullet's order within a pair.
-struct Touch {
+struct TouchPoint {
   uint64_t a, b;
   ColliderRecord* ra;
   ColliderRecord* rb;
@@ -156,7 +156,7 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts;  // sorted by (a, b)
   std::vector<SweptTouch> swept;   // this step's, in body order, nearest first
   // Kept from step to step so that gathering the contacts allocates nothing.
-  std::vector<Touch> touches;
+  std::vector<TouchPoint> touches;
   std::vector<Contact> nextContacts;
   std::vector<Contact> exits;
   std::vector<Enter> enters;
