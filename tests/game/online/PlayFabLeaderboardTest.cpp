@@ -129,7 +129,8 @@ class LeaderboardTest : public ::testing::Test {
     profile->Addscore(120);
     content = &world.Create("Content");
   }
-  void TearDown() override { server.Release(); }
+  // Stopped before the fake service goes: a request still being served writes into it.
+  void TearDown() override { server.Stop(); }
 
   PlayFabLeaderboard& Open(std::string titleId = "A1B2C") {
     engine::GameObject& panel = world.Create("Leaderboard");
