@@ -54,6 +54,33 @@ TEST(AnimationCurveTest, RotationsTurnAlongTheShorterArc) {
   EXPECT_NEAR(forward.z, -1.f, 1e-4f);  // through 180, not through 0
 }
 
+// The kept arcs only spare work: every sample matches glm::slerp to the bit, on the short and
+// the long way round, nearly equal keys, and keys edited behind the builders' back.
+TEST(AnimationCurveTest, RotationSamplesMatchSlerpExactly) {
+  const glm::vec3 turns[] = {{0.f, 0.f, 0.f},    {-38.f, 0.f, 0.f}, {38.f, 4.f, -2.f}, {0.f, 170.f, 0.f},
+                             {0.f, -170.f, 0.f}, {0.f, 0.001f, 0.f}, {-90.f, 45.f, 30.f}};
+  const float fractions[] = {0.013f, 0.25f, 0.5f, 0.77f, 0.999f};
+  for (const glm::vec3& from : turns) {
+    for (const glm::vec3& to : turns) {
+      if (from == to) continue;  // equal keys are held, not blended
+      AnimationClip clip;
+      clip.Rotation("Leg", 0.f, from).Rotation("Leg", 1.f, to).Rotation("Leg", 2.f, from);
+      AnimationCurve& curve = clip.curves[0];
+      ASSERT_EQ(curve.arcs.size(), 2u);
+      for (int edited = 0; edited < 2; ++edited) {
+        if (edited) curve.keys[1].value = engine::PackRotation(engine::math::Euler(to + glm::vec3(5.f, 0.f, 0.f)));
+        const glm::quat a = engine::UnpackRotation(curve.keys[0].value);
+        const glm::quat b = engine::UnpackRotation(curve.keys[1].value);
+        for (float f : fractions) {
+          const glm::vec4 expected = engine::PackRotation(glm::slerp(a, b, f));
+          const glm::vec4 got = curve.Sample(f);
+          for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], expected[i]) << "at " << f << ", edited " << edited;
+        }
+      }
+    }
+  }
+}
+
 // A figure with an arm (and a hand under it) and a leg, played by a two-layer controller.
 class MotionTest : public ::testing::Test {
  protected:
