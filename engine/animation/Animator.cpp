@@ -67,7 +67,7 @@ void Animator::ResolveTransitions() {
     for (int anyState = 1; anyState >= 0; --anyState) {
       for (const AnimatorTransition& t : data.transitions) {
         if (t.from.empty() != (anyState == 1)) continue;
-        Transition resolved{anyState ? -1 : data.StateIndex(t.from), data.StateIndex(t.to), {}, &t};
+        Transition resolved{anyState ? -1 : data.StateIndex(t.from), data.StateIndex(t.to), {}, &t, t.hasExitTime};
         if (resolved.to < 0 || (!anyState && resolved.from < 0)) {
           Log::Warning("Animator \"{}\": transition \"{}\" to \"{}\" names a missing state", Component::name(), t.from, t.to);
           continue;
@@ -319,7 +319,7 @@ bool Animator::Ready(const Transition& t, int layer, double previousNormalized, 
     if (!Holds(c)) return false;
     if (c.trigger) triggers.insert(c.parameter);
   }
-  if (!t.data->hasExitTime) return true;
+  if (!t.hasExitTime) return true;
   const AnimatorState* s = State(layer);
   const double now = Normalized(layers_[static_cast<size_t>(layer)].time, s->length);
   return ExitReached(previousNormalized, now, t.data->exitTime, s->loop);
@@ -371,7 +371,7 @@ void Animator::Advance(float deltaTime) {
     const std::vector<Transition>& list = transitions_[static_cast<size_t>(i)];
     for (int index : candidates_[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
       const Transition& t = list[static_cast<size_t>(index)];
-      if (quiet && !t.data->hasExitTime) continue;
+      if (quiet && !t.hasExitTime) continue;
       triggers.clear();
       if (Ready(t, i, previous, triggers)) {
         taken = &t;

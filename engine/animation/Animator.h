@@ -145,6 +145,7 @@ class Animator : public Behaviour {
     int to = -1;
     std::vector<Condition> conditions;
     const AnimatorTransition* data = nullptr;
+    bool hasExitTime = false;  // data's, kept here: a quiet step reads only this
   };
   struct Binding {
     Ref<Transform> node;
