@@ -58,14 +58,25 @@ void AnimationCurve::MakeArcs() {
 }
 
 glm::vec4 AnimationCurve::Sample(float time) const {
+  size_t key = 0;
+  return Sample(time, key);
+}
+
+glm::vec4 AnimationCurve::Sample(float time, size_t& key) const {
   if (keys.empty()) return channel == AnimationChannel::Rotation ? glm::vec4(0.f, 0.f, 0.f, 1.f) : glm::vec4(0.f);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimationKey& k) { return t < k.time; });
-  const AnimationKey& b = *next;
-  const AnimationKey& a = *(next - 1);
-  const auto segment = static_cast<size_t>(next - keys.begin()) - 1;
+  // The key upper_bound would find, from the last one or the one after it when they fit.
+  size_t segment = key;
+  const auto fits = [&](size_t i) { return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time; };
+  if (!fits(segment) && !fits(++segment)) {
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const AnimationKey& k) { return t < k.time; });
+    segment = static_cast<size_t>(next - keys.begin()) - 1;
+  }
+  key = segment;
+  const AnimationKey& a = keys[segment];
+  const AnimationKey& b = keys[segment + 1];
   // A joint held still between two keys, as most joints of a motion are, needs no blend.
   if (a.value == b.value) return a.value;
   float f = (time - a.time) / (b.time - a.time);

@@ -43,6 +43,9 @@ struct AnimationCurve {
   // Before the first key the first value holds, after the last the last one; rotations are
   // interpolated along the shorter arc.
   glm::vec4 Sample(float time) const;
+  // The same, trying first the keys from `key` on (a time moves on by little from one call to
+  // the next); leaves there the key the time lies after.
+  glm::vec4 Sample(float time, size_t& key) const;
   // Works the arcs out again (the clip's builders do it after each key).
   void MakeArcs();
 };

@@ -447,6 +447,7 @@ void Animator::Bind() {
     maps.assign(data.states.size(), {});
     auto& held = layers_[i].curveHeld;
     held.assign(data.states.size(), {});
+    layers_[i].curveKey.assign(data.states.size(), {});
     for (size_t s = 0; s < data.states.size(); ++s) {
       if (!data.states[s].motion) continue;
       for (const AnimationCurve& curve : data.states[s].motion->curves) {
@@ -459,6 +460,7 @@ void Animator::Bind() {
         held[s].push_back(!keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const AnimationKey& k) {
           return k.value == keys.front().value;
         }));
+        layers_[i].curveKey[s].push_back(0);
       }
     }
   }
@@ -509,14 +511,15 @@ void Animator::Pose() {
       return;
     }
     const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
-    const Layer& l = layers_[static_cast<size_t>(layer)];
+    Layer& l = layers_[static_cast<size_t>(layer)];
     const std::vector<int>& map = l.bindingOfCurve[static_cast<size_t>(state)];
     const std::vector<unsigned char>& held = l.curveHeld[static_cast<size_t>(state)];
+    std::vector<size_t>& key = l.curveKey[static_cast<size_t>(state)];
     for (size_t c = 0; c < map.size(); ++c) {
       if (map[c] < 0) continue;
       // A joint the motion holds still needs no search for its keys.
       const AnimationCurve& curve = s.motion->curves[c];
-      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at));
+      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at, key[c]));
     }
   };
   const auto into = [](std::vector<glm::vec4>& out) { return [&out](size_t b, glm::vec4 v) { out[b] = v; }; };

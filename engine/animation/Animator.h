@@ -132,6 +132,7 @@ class Animator : public Behaviour {
     uint64_t quietVersion = 0;
     std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
     std::vector<std::vector<unsigned char>> curveHeld;  // the same, 1 where every key is the same
+    std::vector<std::vector<size_t>> curveKey;          // the same, the key last sampled from
   };
   struct Condition {
     int parameter = -1;

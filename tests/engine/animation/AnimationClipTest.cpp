@@ -81,6 +81,27 @@ TEST(AnimationCurveTest, RotationSamplesMatchSlerpExactly) {
   }
 }
 
+// A sample from a remembered key is the sample from a search, whichever way the time moves:
+// on by a little, across several keys, back to the start of a loop, onto a key.
+TEST(AnimationCurveTest, SamplingFromTheLastKeyMatchesTheSearch) {
+  AnimationClip clip;
+  for (int k = 0; k <= 6; ++k) clip.Rotation("Leg", 0.1f * static_cast<float>(k), glm::vec3{10.f * static_cast<float>(k % 3), 0.f, 0.f});
+  clip.Position("Leg", 0.f, {0.f, 1.f, 0.f}).Position("Leg", 0.3f, {0.f, 2.f, 0.f}).Position("Leg", 0.6f, {0.f, 1.f, 0.f});
+  clip.Interpolate(Interp::Smooth);
+  const float times[] = {0.01f, 0.05f, 0.11f, 0.2f, 0.2f, 0.47f, 0.599f, 0.6f, 0.02f, 0.35f, 0.1f, -1.f, 0.25f, 9.f, 0.3f};
+  for (const AnimationCurve& curve : clip.curves) {
+    size_t key = 0;
+    for (float t : times) {
+      const glm::vec4 expected = curve.Sample(t);
+      const glm::vec4 got = curve.Sample(t, key);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], expected[i]) << "at " << t;
+      if (t > 0.f && t < 0.6f) {
+        EXPECT_TRUE(curve.keys[key].time <= t && t < curve.keys[key + 1].time) << "at " << t;
+      }
+    }
+  }
+}
+
 // A figure with an arm (and a hand under it) and a leg, played by a two-layer controller.
 class MotionTest : public ::testing::Test {
  protected:
