@@ -35,6 +35,7 @@ void Animator::Restart() {
   layers_.clear();
   transitions_.clear();
   candidates_.clear();
+  timedCandidates_.clear();
   started_ = false;
   bound_ = false;
   if (!controller_) return;
@@ -88,12 +89,14 @@ void Animator::ResolveTransitions() {
     }
     // Per state, the transitions it may take, in the order they are tried.
     auto& byState = candidates_.emplace_back(data.states.size());
+    auto& timedByState = timedCandidates_.emplace_back(data.states.size());
     for (size_t state = 0; state < data.states.size(); ++state) {
       for (size_t i = 0; i < list.size(); ++i) {
         const Transition& t = list[i];
         if (t.from >= 0 && t.from != static_cast<int>(state)) continue;
         if (t.from < 0 && t.to == static_cast<int>(state) && !t.data->canTransitionToSelf) continue;
         byState[state].push_back(static_cast<int>(i));
+        if (t.hasExitTime) timedByState[state].push_back(static_cast<int>(i));
       }
     }
   }
@@ -369,9 +372,9 @@ void Animator::Advance(float deltaTime) {
     const bool quiet = l.quietState == l.state && l.quietVersion == valuesVersion_;
     const uint64_t version = valuesVersion_;
     const std::vector<Transition>& list = transitions_[static_cast<size_t>(i)];
-    for (int index : candidates_[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
+    const auto& tried = quiet ? timedCandidates_ : candidates_;
+    for (int index : tried[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
       const Transition& t = list[static_cast<size_t>(index)];
-      if (quiet && !t.hasExitTime) continue;
       triggers.clear();
       if (Ready(t, i, previous, triggers)) {
         taken = &t;

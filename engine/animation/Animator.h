@@ -146,7 +146,7 @@ class Animator : public Behaviour {
     int to = -1;
     std::vector<Condition> conditions;
     const AnimatorTransition* data = nullptr;
-    bool hasExitTime = false;  // data's, kept here: a quiet step reads only this
+    bool hasExitTime = false;  // the data's, kept beside the conditions
   };
   struct Binding {
     Ref<Transform> node;
@@ -183,6 +183,7 @@ class Animator : public Behaviour {
   std::vector<Layer> layers_;
   std::vector<std::vector<Transition>> transitions_;  // by layer, any-state ones first
   std::vector<std::vector<std::vector<int>>> candidates_;  // by layer, by state: into transitions_
+  std::vector<std::vector<std::vector<int>>> timedCandidates_;  // the same, those with an exit time
   std::vector<bool> kinds_;                                // by parameter: bool or trigger
   uint64_t valuesVersion_ = 0;                             // grows with every parameter change
   std::vector<Binding> bindings_;
