@@ -20,6 +20,14 @@ struct AnimationKey {
   glm::vec4 value{0.f};
 };
 
+// The arc between two rotation keys, kept so that a sample between them skips the arc cosine
+// and one sine. Known by its cosine: keys edited since it was made just miss it.
+struct AnimationArc {
+  float cosTheta = 2.f;  // none matches
+  float angle = 0.f;
+  float sinAngle = 0.f;
+};
+
 // Keys in time order, one channel of one node. The path names the node below the animator's
 // object ("Hips/Torso"; empty: the animator's own object). A float curve drives the animator's
 // property of that name instead of a transform.
@@ -30,10 +38,16 @@ struct AnimationCurve {
   std::string property;  // float curves only
   Interpolation interpolation = Interpolation::Linear;
   std::vector<AnimationKey> keys;
+  std::vector<AnimationArc> arcs;  // rotation curves: one per pair of neighbouring keys
 
   // Before the first key the first value holds, after the last the last one; rotations are
   // interpolated along the shorter arc.
   glm::vec4 Sample(float time) const;
+  // The same, trying first the keys from `key` on (a time moves on by little from one call to
+  // the next); leaves there the key the time lies after.
+  glm::vec4 Sample(float time, size_t& key) const;
+  // Works the arcs out again (the clip's builders do it after each key).
+  void MakeArcs();
 };
 
 // A call a clip makes when its time passes a point: listeners on the animator hear it.
@@ -66,7 +80,10 @@ struct AnimationClip {
 
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 
-glm::vec4 PackRotation(glm::quat q);
-glm::quat UnpackRotation(glm::vec4 v);
+inline glm::vec4 PackRotation(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat UnpackRotation(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+// glm::slerp to the last bit, taking the arc's angle and sine from the arc when it matches.
+glm::quat Slerp(glm::quat x, glm::quat y, float f, const AnimationArc* arc = nullptr);
 
 }  // namespace engine

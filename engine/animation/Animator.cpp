@@ -35,6 +35,7 @@ void Animator::Restart() {
   layers_.clear();
   transitions_.clear();
   candidates_.clear();
+  timedCandidates_.clear();
   started_ = false;
   bound_ = false;
   if (!controller_) return;
@@ -67,7 +68,7 @@ void Animator::ResolveTransitions() {
     for (int anyState = 1; anyState >= 0; --anyState) {
       for (const AnimatorTransition& t : data.transitions) {
         if (t.from.empty() != (anyState == 1)) continue;
-        Transition resolved{anyState ? -1 : data.StateIndex(t.from), data.StateIndex(t.to), {}, &t};
+        Transition resolved{anyState ? -1 : data.StateIndex(t.from), data.StateIndex(t.to), {}, &t, t.hasExitTime};
         if (resolved.to < 0 || (!anyState && resolved.from < 0)) {
           Log::Warning("Animator \"{}\": transition \"{}\" to \"{}\" names a missing state", Component::name(), t.from, t.to);
           continue;
@@ -88,12 +89,14 @@ void Animator::ResolveTransitions() {
     }
     // Per state, the transitions it may take, in the order they are tried.
     auto& byState = candidates_.emplace_back(data.states.size());
+    auto& timedByState = timedCandidates_.emplace_back(data.states.size());
     for (size_t state = 0; state < data.states.size(); ++state) {
       for (size_t i = 0; i < list.size(); ++i) {
         const Transition& t = list[i];
         if (t.from >= 0 && t.from != static_cast<int>(state)) continue;
         if (t.from < 0 && t.to == static_cast<int>(state) && !t.data->canTransitionToSelf) continue;
         byState[state].push_back(static_cast<int>(i));
+        if (t.hasExitTime) timedByState[state].push_back(static_cast<int>(i));
       }
     }
   }
@@ -319,7 +322,7 @@ bool Animator::Ready(const Transition& t, int layer, double previousNormalized, 
     if (!Holds(c)) return false;
     if (c.trigger) triggers.insert(c.parameter);
   }
-  if (!t.data->hasExitTime) return true;
+  if (!t.hasExitTime) return true;
   const AnimatorState* s = State(layer);
   const double now = Normalized(layers_[static_cast<size_t>(layer)].time, s->length);
   return ExitReached(previousNormalized, now, t.data->exitTime, s->loop);
@@ -369,9 +372,9 @@ void Animator::Advance(float deltaTime) {
     const bool quiet = l.quietState == l.state && l.quietVersion == valuesVersion_;
     const uint64_t version = valuesVersion_;
     const std::vector<Transition>& list = transitions_[static_cast<size_t>(i)];
-    for (int index : candidates_[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
+    const auto& tried = quiet ? timedCandidates_ : candidates_;
+    for (int index : tried[static_cast<size_t>(i)][static_cast<size_t>(l.state)]) {
       const Transition& t = list[static_cast<size_t>(index)];
-      if (quiet && !t.data->hasExitTime) continue;
       triggers.clear();
       if (Ready(t, i, previous, triggers)) {
         taken = &t;
@@ -447,6 +450,7 @@ void Animator::Bind() {
     maps.assign(data.states.size(), {});
     auto& held = layers_[i].curveHeld;
     held.assign(data.states.size(), {});
+    layers_[i].curveKey.assign(data.states.size(), {});
     for (size_t s = 0; s < data.states.size(); ++s) {
       if (!data.states[s].motion) continue;
       for (const AnimationCurve& curve : data.states[s].motion->curves) {
@@ -459,6 +463,7 @@ void Animator::Bind() {
         held[s].push_back(!keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const AnimationKey& k) {
           return k.value == keys.front().value;
         }));
+        layers_[i].curveKey[s].push_back(0);
       }
     }
   }
@@ -509,14 +514,15 @@ void Animator::Pose() {
       return;
     }
     const float at = static_cast<float>(ClipFraction(Normalized(time, s.length), s.loop)) * s.motion->length;
-    const Layer& l = layers_[static_cast<size_t>(layer)];
+    Layer& l = layers_[static_cast<size_t>(layer)];
     const std::vector<int>& map = l.bindingOfCurve[static_cast<size_t>(state)];
     const std::vector<unsigned char>& held = l.curveHeld[static_cast<size_t>(state)];
+    std::vector<size_t>& key = l.curveKey[static_cast<size_t>(state)];
     for (size_t c = 0; c < map.size(); ++c) {
       if (map[c] < 0) continue;
       // A joint the motion holds still needs no search for its keys.
       const AnimationCurve& curve = s.motion->curves[c];
-      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at));
+      put(static_cast<size_t>(map[c]), held[c] ? curve.keys.front().value : curve.Sample(at, key[c]));
     }
   };
   const auto into = [](std::vector<glm::vec4>& out) { return [&out](size_t b, glm::vec4 v) { out[b] = v; }; };

@@ -132,6 +132,7 @@ class Animator : public Behaviour {
     uint64_t quietVersion = 0;
     std::vector<std::vector<int>> bindingOfCurve;  // by state, by curve of its motion; -1: none
     std::vector<std::vector<unsigned char>> curveHeld;  // the same, 1 where every key is the same
+    std::vector<std::vector<size_t>> curveKey;          // the same, the key last sampled from
   };
   struct Condition {
     int parameter = -1;
@@ -145,6 +146,7 @@ class Animator : public Behaviour {
     int to = -1;
     std::vector<Condition> conditions;
     const AnimatorTransition* data = nullptr;
+    bool hasExitTime = false;  // the data's, kept beside the conditions
   };
   struct Binding {
     Ref<Transform> node;
@@ -181,6 +183,7 @@ class Animator : public Behaviour {
   std::vector<Layer> layers_;
   std::vector<std::vector<Transition>> transitions_;  // by layer, any-state ones first
   std::vector<std::vector<std::vector<int>>> candidates_;  // by layer, by state: into transitions_
+  std::vector<std::vector<std::vector<int>>> timedCandidates_;  // the same, those with an exit time
   std::vector<bool> kinds_;                                // by parameter: bool or trigger
   uint64_t valuesVersion_ = 0;                             // grows with every parameter change
   std::vector<Binding> bindings_;

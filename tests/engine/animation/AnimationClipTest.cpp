@@ -54,6 +54,54 @@ TEST(AnimationCurveTest, RotationsTurnAlongTheShorterArc) {
   EXPECT_NEAR(forward.z, -1.f, 1e-4f);  // through 180, not through 0
 }
 
+// The kept arcs only spare work: every sample matches glm::slerp to the bit, on the short and
+// the long way round, nearly equal keys, and keys edited behind the builders' back.
+TEST(AnimationCurveTest, RotationSamplesMatchSlerpExactly) {
+  const glm::vec3 turns[] = {{0.f, 0.f, 0.f},    {-38.f, 0.f, 0.f}, {38.f, 4.f, -2.f}, {0.f, 170.f, 0.f},
+                             {0.f, -170.f, 0.f}, {0.f, 0.001f, 0.f}, {-90.f, 45.f, 30.f}};
+  const float fractions[] = {0.013f, 0.25f, 0.5f, 0.77f, 0.999f};
+  for (const glm::vec3& from : turns) {
+    for (const glm::vec3& to : turns) {
+      if (from == to) continue;  // equal keys are held, not blended
+      AnimationClip clip;
+      clip.Rotation("Leg", 0.f, from).Rotation("Leg", 1.f, to).Rotation("Leg", 2.f, from);
+      AnimationCurve& curve = clip.curves[0];
+      ASSERT_EQ(curve.arcs.size(), 2u);
+      for (int edited = 0; edited < 2; ++edited) {
+        if (edited) curve.keys[1].value = engine::PackRotation(engine::math::Euler(to + glm::vec3(5.f, 0.f, 0.f)));
+        const glm::quat a = engine::UnpackRotation(curve.keys[0].value);
+        const glm::quat b = engine::UnpackRotation(curve.keys[1].value);
+        for (float f : fractions) {
+          const glm::vec4 expected = engine::PackRotation(glm::slerp(a, b, f));
+          const glm::vec4 got = curve.Sample(f);
+          for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], expected[i]) << "at " << f << ", edited " << edited;
+        }
+      }
+    }
+  }
+}
+
+// A sample from a remembered key is the sample from a search, whichever way the time moves:
+// on by a little, across several keys, back to the start of a loop, onto a key.
+TEST(AnimationCurveTest, SamplingFromTheLastKeyMatchesTheSearch) {
+  AnimationClip clip;
+  for (int k = 0; k <= 6; ++k) clip.Rotation("Leg", 0.1f * static_cast<float>(k), glm::vec3{10.f * static_cast<float>(k % 3), 0.f, 0.f});
+  clip.Position("Leg", 0.f, {0.f, 1.f, 0.f}).Position("Leg", 0.3f, {0.f, 2.f, 0.f}).Position("Leg", 0.6f, {0.f, 1.f, 0.f});
+  clip.Interpolate(Interp::Smooth);
+  const float times[] = {0.01f, 0.05f, 0.11f, 0.2f, 0.2f, 0.47f, 0.599f, 0.6f, 0.02f, 0.35f, 0.1f, -1.f, 0.25f, 9.f, 0.3f};
+  for (const AnimationCurve& curve : clip.curves) {
+    size_t key = 0;
+    for (float t : times) {
+      const glm::vec4 expected = curve.Sample(t);
+      const glm::vec4 got = curve.Sample(t, key);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], expected[i]) << "at " << t;
+      if (t > 0.f && t < 0.6f) {
+        EXPECT_TRUE(curve.keys[key].time <= t && t < curve.keys[key + 1].time) << "at " << t;
+      }
+    }
+  }
+}
+
 // A figure with an arm (and a hand under it) and a leg, played by a two-layer controller.
 class MotionTest : public ::testing::Test {
  protected:
