@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/AimingSetup.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "content/BattleScene.h"
 #include "content/Layers.h"
+#include "content/kit/Palette.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"

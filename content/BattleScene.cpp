@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/BattleScene.h"
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
 #include "content/kit/Coast.h"
+#include "content/kit/Palette.h"
 #include "content/templates/MachineTemplates.h"
 #include "content/templates/SoldierTemplate.h"
 #include "engine/audio/AudioListener.h"

@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/MenuScene.h"
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "content/SoundLibrary.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/kit/Palette.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/MenuShops.h"
 
 #include <array>
@@ -11,6 +10,7 @@
 #include "content/MenuStyle.h"
 #include "content/UiFactory.h"
 #include "content/Visuals.h"
+#include "content/kit/Palette.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/VirtualCamera.h"

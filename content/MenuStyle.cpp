@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/MenuStyle.h"
 
 #include "engine/ui/Button.h"

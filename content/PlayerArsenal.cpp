@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/PlayerArsenal.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "content/PlayerControls.h"
 #include "content/PlayerMunitions.h"
 #include "content/UiFactory.h"
+#include "content/kit/Palette.h"
 #include "content/models/GunModels.h"
 #include "content/models/GunMotion.h"
 #include "content/SoundLibrary.h"

@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/PlayerMunitions.h"
 
 #include <string>
@@ -6,6 +5,7 @@
 #include "content/Layers.h"
 #include "content/PlayerControls.h"
 #include "content/UiFactory.h"
+#include "content/kit/Palette.h"
 #include "content/models/Munitions.h"
 #include "content/templates/MachineTemplates.h"
 #include "engine/core/Timer.h"

@@ -1,4 +1,3 @@
-#include "content/kit/Palette.h"
 #include "content/RewardPanels.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/UiFactory.h"
+#include "content/kit/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"

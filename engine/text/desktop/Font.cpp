@@ -182,15 +182,12 @@ GlyphRun Font::Layout(std::string_view utf8, float pixelSize) {
       const FT_UInt other = impl_->fallback && info[i].cluster < text.size()
                                 ? FT_Get_Char_Index(impl_->fallback, text[info[i].cluster])
                                 : 0;
-      if (other == 0) {
-        ++run.missingGlyphs;
-        penX += advance;
-        continue;
-      }
-      glyph = kFallbackGlyph | other;
-      if (const Slot* slot = Rasterise(glyph, pixels)) advance = slot->advance;
+      if (other == 0) ++run.missingGlyphs;
+      glyph = other == 0 ? 0 : kFallbackGlyph | other;
     }
-    if (const Slot* slot = Rasterise(glyph, pixels); slot && slot->size.x > 0.f) {
+    const Slot* slot = glyph == 0 ? nullptr : Rasterise(glyph, pixels);
+    if (slot && (glyph & kFallbackGlyph)) advance = slot->advance;
+    if (slot && slot->size.x > 0.f) {
       PlacedGlyph g;
       g.glyph = glyph;
       g.min = glm::vec2(penX + FromFixed(pos[i].x_offset), penY - FromFixed(pos[i].y_offset)) + slot->offset;
