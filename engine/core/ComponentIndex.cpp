@@ -23,12 +23,14 @@ void ComponentIndex::Add(Component& component) {
   component.kind_ = kind;
   component.kindSlot_ = kind->members.size();
   kind->members.push_back(&component);
+  if (kind->live++ == 0) ++refilled_;
 }
 
 void ComponentIndex::Remove(Component& component) {
   ComponentKind* kind = component.kind_;
   if (!kind) return;
   kind->members[component.kindSlot_] = nullptr;
+  kind->live -= 1;
   kind->hasHoles = true;
   component.kind_ = nullptr;
 }

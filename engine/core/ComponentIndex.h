@@ -15,6 +15,7 @@ class Component;
 // The live components of one dynamic type, in the order they were attached; null where removed.
 struct ComponentKind {
   std::vector<Component*> members;
+  size_t live = 0;
   bool hasHoles = false;
   Component* Sample() const;
 };
@@ -29,12 +30,14 @@ class ComponentIndex {
   void Compact();
 
   // The kinds whose type is T or derives from it. A kind is judged on its first live member, so
-  // a kind seen only empty so far is judged again on a later call.
+  // a kind seen only empty so far is judged again once some empty kind has gained a member.
   template <typename T>
   const std::vector<ComponentKind*>& KindsOf() {
     const size_t id = TypeId::Of<T>();
     if (id >= queries_.size()) queries_.resize(id + 1);
     Query& query = queries_[id];
+    if (query.seen == kinds_.size() && query.refilledSeen == refilled_) return query.matching;
+    query.refilledSeen = refilled_;
     for (; query.seen < kinds_.size(); ++query.seen) query.undecided.push_back(kinds_[query.seen].get());
     std::erase_if(query.undecided, [&](ComponentKind* kind) {
       Component* sample = kind->Sample();
@@ -48,12 +51,14 @@ class ComponentIndex {
  private:
   struct Query {
     size_t seen = 0;
+    size_t refilledSeen = 0;
     std::vector<ComponentKind*> matching;
     std::vector<ComponentKind*> undecided;
   };
   std::vector<std::unique_ptr<ComponentKind>> kinds_;
   std::unordered_map<std::type_index, ComponentKind*> byType_;
   std::vector<Query> queries_;  // by TypeId of the type searched for
+  size_t refilled_ = 0;         // times an empty kind gained a member
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <filesystem>
 
@@ -157,15 +158,35 @@ void Engine::RunStarts() {
   }
 }
 
-// By index, and over the behaviours listed when the pass began: a hook may add behaviours,
-// which wait for the next frame, or enable and disable others, which the bytes follow.
+size_t Engine::HookList::Add(Behaviour* b) {
+  const size_t slot = behaviours.size();
+  behaviours.push_back(b);
+  if (slot / 64 >= on.size()) on.push_back(0);
+  return slot;
+}
+
+void Engine::HookList::Set(size_t slot, bool running) {
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  on[slot / 64] = running ? on[slot / 64] | bit : on[slot / 64] & ~bit;
+}
+
+// In slot order, and over the behaviours listed when the pass began: a hook may add behaviours,
+// which wait for the next frame, or enable and disable others, which the bits follow (the word
+// is read again after each call).
 template <typename Fn>
 void Engine::RunHook(HookList& list, Fn&& fn) {
   const size_t count = list.behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (!list.on[i]) continue;
-    Behaviour* b = list.behaviours[i];
-    if (b && b->started_ && b->enabledCalled_) fn(*b);
+  for (size_t word = 0; word * 64 < count; ++word) {
+    const size_t base = word * 64;
+    const uint64_t listed = count - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (count - base)) - 1;
+    uint64_t pending = list.on[word] & listed;
+    while (pending) {
+      const int bit = std::countr_zero(pending);
+      Behaviour* b = list.behaviours[base + static_cast<size_t>(bit)];
+      if (b && b->started_ && b->enabledCalled_) fn(*b);
+      // Two shifts: the bits after this one, and none after the last.
+      pending = list.on[word] & listed & (~uint64_t{0} << bit << 1);
+    }
   }
 }
 
@@ -179,7 +200,7 @@ void Engine::RunLateUpdates() {
 
 void Engine::MarkHooks(Behaviour& b, bool on) {
   for (int hook = 0; hook < 3; ++hook) {
-    if (b.hooks_ & kHookOfList[hook]) HookListOf(hook)->on[b.hookSlots_[hook]] = on;
+    if (b.hooks_ & kHookOfList[hook]) HookListOf(hook)->Set(b.hookSlots_[hook], on);
   }
 }
 
@@ -200,10 +221,7 @@ void Engine::OnComponentAttached(GameObject& owner, Component& component) {
   if (!b) return;
   for (int hook = 0; hook < 3; ++hook) {
     if (!(b->hooks_ & kHookOfList[hook])) continue;
-    HookList& list = *HookListOf(hook);
-    b->hookSlots_[hook] = list.behaviours.size();
-    list.behaviours.push_back(b);
-    list.on.push_back(0);
+    b->hookSlots_[hook] = HookListOf(hook)->Add(b);
   }
   if (owner.activeInHierarchy()) ActivateBehaviour(*b);
 }
@@ -381,7 +399,7 @@ void Engine::Unlist(Behaviour& b) {
     if (!(b.hooks_ & kHookOfList[hook])) continue;
     HookList& list = *HookListOf(hook);
     list.behaviours[b.hookSlots_[hook]] = nullptr;
-    list.on[b.hookSlots_[hook]] = 0;
+    list.Set(b.hookSlots_[hook], false);
   }
 }
 
@@ -424,10 +442,12 @@ void Engine::CompactLists() {
     const size_t kept = CloseHoles(list.behaviours, [&](size_t from, size_t to) {
       list.behaviours[to] = list.behaviours[from];
       list.behaviours[to]->hookSlots_[hook] = to;
-      list.on[to] = list.on[from];
+      list.Set(to, list.IsOn(from));
     });
     list.behaviours.resize(kept);
-    list.on.resize(kept);
+    // Slots past the end keep no bit: a slot added later starts off.
+    for (size_t slot = kept; slot < (kept + 63) / 64 * 64; ++slot) list.Set(slot, false);
+    list.on.resize((kept + 63) / 64);
   }
 }
 

@@ -164,9 +164,15 @@ class Engine {
   // Behaviours overriding one hook, in creation order (null where destroyed), with a byte each
   // that says whether it is enabled and active: a pass reads the bytes rather than visiting
   // every behaviour, most of which (pooled bullets, parked effects) sleep.
+  // The behaviours with one hook, in the order they were attached (null where removed), and a
+  // bit per slot for those that run: a pass visits only the set bits, so the many pooled and
+  // inactive objects of a battle cost nothing.
   struct HookList {
     std::vector<Behaviour*> behaviours;
-    std::vector<uint8_t> on;
+    std::vector<uint64_t> on;
+    size_t Add(Behaviour* b);
+    void Set(size_t slot, bool running);
+    bool IsOn(size_t slot) const { return on[slot / 64] >> (slot % 64) & 1u; }
   };
   HookList updaters_;
   HookList lateUpdaters_;

@@ -216,6 +216,11 @@ TEST_F(LifecycleTest, FindingByTypeKeepsTheSceneOrderThroughDerivedTypesAndRemov
   // A type first searched for before any of it exists is found once one is made.
   auto* late = c.AddComponent<Recorder>();
   EXPECT_EQ(Object::FindObjectOfType<Recorder>(), late);
+  // And a type searched for while all of it is gone, once one is made again.
+  Object::DestroyImmediate(c.AddComponent<LateOnly>());
+  EXPECT_EQ(Object::FindObjectOfType<LateOnly>(true), nullptr);
+  auto* again = c.AddComponent<LateOnly>();
+  EXPECT_EQ(Object::FindObjectOfType<LateOnly>(), again);
 }
 
 // Destroys from the middle, the ends and among newer objects, over several frames: the object
@@ -319,6 +324,38 @@ TEST_F(LifecycleTest, HooksFollowEnablingAndActivationThroughDestroys) {
   steppers[4]->SetEnabled(true);
   world.Frame(0.f);  // f starts
   EXPECT_EQ(updated(), (Names{"b.Update", "d.Update", "e.Update", "f.Update"}));
+}
+
+// Once armed, switches two later behaviours during its own update.
+class Switcher : public engine::Behaviour {
+ public:
+  engine::Behaviour* off = nullptr;
+  engine::Behaviour* on = nullptr;
+  void Update() override {
+    if (!off) return;
+    off->SetEnabled(false);
+    on->SetEnabled(true);
+    off = on = nullptr;
+  }
+};
+
+// A pass follows what the hooks before switch, across many behaviours: one switched off later
+// in the same pass does not run, one switched on does.
+TEST_F(LifecycleTest, APassFollowsBehavioursSwitchedDuringIt) {
+  auto* switcher = world.Create("switch").AddComponent<Switcher>();
+  std::vector<Stepper*> steppers;
+  for (int i = 0; i < 130; ++i) steppers.push_back(world.Create("s" + std::to_string(i)).AddComponent<Stepper>());
+  world.Frame(0.f);  // they start
+  switcher->off = steppers[30];
+  switcher->on = steppers[40];
+  steppers[40]->SetEnabled(false);
+  g_calls.clear();
+  world.Frame(0.f);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 130; ++i) {
+    if (i != 30) expected.push_back("s" + std::to_string(i) + ".Update");
+  }
+  EXPECT_EQ(g_calls, expected);
 }
 
 TEST_F(LifecycleTest, ComponentLookupsByTypeSeeBaseClassesAndMisses) {
