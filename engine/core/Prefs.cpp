@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 
@@ -56,6 +57,11 @@ bool MoveAside(const std::string& path, std::string& target, std::string& failur
 bool Damaged(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 }  // namespace
+
+uint64_t Prefs::NextVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
 
@@ -252,6 +258,7 @@ void Prefs::Set(std::string_view key, Value value) {
     it->second = std::move(value);
   }
   dirty_.emplace(key);
+  Changed();
 }
 
 void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
@@ -265,12 +272,14 @@ void Prefs::DeleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   dirty_.emplace(key);
+  Changed();
 }
 
 void Prefs::DeleteAll() {
   values_.clear();
   dirty_.clear();
   clearAll_ = true;
+  Changed();
 }
 
 bool Prefs::Save() {
@@ -339,6 +348,7 @@ void Prefs::Transaction::Restore() {
   prefs_.values_ = std::move(values_);
   prefs_.dirty_ = std::move(dirty_);
   prefs_.clearAll_ = clearAll_;
+  prefs_.Changed();
 }
 
 bool Prefs::Transaction::Commit() {

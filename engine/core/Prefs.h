@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,12 +49,17 @@ class Prefs {
   bool persistent() const { return db_ != nullptr; }
   size_t pendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
   int saveCount() const { return saveCount_; }
+  // Moves with every change of a value, and no two stores share one: a value read together with
+  // the version may be kept until the version moves (for what is read every frame).
+  uint64_t version() const { return version_; }
 
   class Transaction;
 
  private:
   using Value = std::variant<int, float, std::string>;
-  Prefs() = default;
+  Prefs() : version_(NextVersion()) {}
+  static uint64_t NextVersion();
+  void Changed() { version_ = NextVersion(); }
   // code is SQLite's primary result code of the failure.
   bool OpenDatabase(std::string& error, int& code, bool readOnly = false);
   bool TakeLock();
@@ -72,6 +78,7 @@ class Prefs {
   int busyWaitMs_ = 2000;
   int lockFd_ = -1;  // held while this copy of the game owns the file
   int holds_ = 0;    // open transactions
+  uint64_t version_;
 };
 
 // A group of changes that reaches the file in one commit or not at all. While one is open,

@@ -24,17 +24,24 @@ void MouseRotator::Start() {
   originalSensitivityY = prefs.GetFloat(SENSITIVITY_Y_KEY, DEFAULT_SENSITIVITY_Y);
 }
 
+glm::vec2 MouseRotator::StoredSensitivity() const {
+  const engine::Prefs& prefs = engine::Prefs::Current();
+  if (prefs.version() != storedAt_) {
+    stored_ = {prefs.GetFloat(SENSITIVITY_X_KEY, DEFAULT_SENSITIVITY_X), prefs.GetFloat(SENSITIVITY_Y_KEY, DEFAULT_SENSITIVITY_Y)};
+    storedAt_ = prefs.version();
+  }
+  return stored_;
+}
+
 float MouseRotator::GetRotationSpeedX() const {
   if (!useXAxis) return 0.f;
-  const float s = isZoomed ? originalSensitivityX * ZOOM_SENSITIVITY_FACTOR
-                           : engine::Prefs::Current().GetFloat(SENSITIVITY_X_KEY, DEFAULT_SENSITIVITY_X);
+  const float s = isZoomed ? originalSensitivityX * ZOOM_SENSITIVITY_FACTOR : StoredSensitivity().x;
   return s * desktopRotationSpeed * 0.1f;
 }
 
 float MouseRotator::GetRotationSpeedY() const {
   if (!useYAxis) return 0.f;
-  const float s = isZoomed ? originalSensitivityY * ZOOM_SENSITIVITY_FACTOR
-                           : engine::Prefs::Current().GetFloat(SENSITIVITY_Y_KEY, DEFAULT_SENSITIVITY_Y);
+  const float s = isZoomed ? originalSensitivityY * ZOOM_SENSITIVITY_FACTOR : StoredSensitivity().y;
   return s * desktopRotationSpeed * 0.1f;
 }
 

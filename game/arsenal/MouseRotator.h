@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -52,6 +54,12 @@ class MouseRotator : public engine::Behaviour {
   float GetRotationSpeedY() const;
   void EnableZoom();
   void DisableZoom();
+
+ private:
+  // The stored sensitivities, read again only when the store has changed.
+  glm::vec2 StoredSensitivity() const;
+  mutable uint64_t storedAt_ = 0;
+  mutable glm::vec2 stored_{DEFAULT_SENSITIVITY_X, DEFAULT_SENSITIVITY_Y};
 };
 
 }  // namespace game

@@ -72,15 +72,14 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {{'X', 1, 5}, {'Y', 6, 10}, {'Z', 11, 20}, {'G', 50, 100}};
 
 std::optional<engine::Clock::TimePoint> LastUpdateTime() {
-  // Asked every frame; the text changes once a day, so its reading is kept beside it.
-  static std::string readText;
+  // Asked every frame; the text changes once a day, so its reading is kept with the store's
+  // version.
+  static uint64_t readAt = 0;
   static std::optional<engine::Clock::TimePoint> read;
-  static bool readOnce = false;
-  std::string text = engine::Prefs::Current().GetString(MissionManager::LAST_MISSION_UPDATE_KEY);
-  if (!readOnce || text != readText) {
-    read = engine::Clock::ParseIso8601(text);
-    readText = std::move(text);
-    readOnce = true;
+  const engine::Prefs& prefs = engine::Prefs::Current();
+  if (prefs.version() != readAt) {
+    read = engine::Clock::ParseIso8601(prefs.GetString(MissionManager::LAST_MISSION_UPDATE_KEY));
+    readAt = prefs.version();
   }
   return read;
 }

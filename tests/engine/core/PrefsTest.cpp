@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -61,6 +62,37 @@ TEST(PrefsTest, TypedValuesWithDefaults) {
   EXPECT_EQ(prefs->pendingChanges(), 1u);
   prefs->DeleteKey("Coins");
   EXPECT_FALSE(prefs->HasKey("Coins"));
+}
+
+// What is read every frame is kept with the version: it must move with each change and only then.
+TEST(PrefsTest, TheVersionMovesWithEveryChangeAndNoTwoStoresShareOne) {
+  auto prefs = Prefs::InMemory();
+  auto other = Prefs::InMemory();
+  EXPECT_NE(prefs->version(), other->version());
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"set", [&] { prefs->SetInt("Coins", 5); }},
+      {"set another type", [&] { prefs->SetFloat("Coins", 5.f); }},
+      {"delete", [&] { prefs->DeleteKey("Coins"); }},
+      {"delete all", [&] { prefs->DeleteAll(); }},
+      {"roll back", [&] {
+         Prefs::Transaction group(*prefs);
+         prefs->SetString("Name", "x");
+         const uint64_t inside = prefs->version();
+         group.Rollback();
+         EXPECT_NE(prefs->version(), inside);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = prefs->version();
+    change();
+    EXPECT_NE(prefs->version(), before) << what;
+  }
+  prefs->SetInt("Gold", 1);
+  const uint64_t settled = prefs->version();
+  prefs->SetInt("Gold", 1);  // the same value again
+  prefs->GetInt("Gold");
+  prefs->Save();
+  EXPECT_EQ(prefs->version(), settled);
 }
 
 TEST_F(PrefsFileTest, SavedValuesSurviveReopeningAndUnsavedOnesDoNot) {

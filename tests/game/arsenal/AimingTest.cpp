@@ -61,6 +61,9 @@ TEST_F(MouseRotatorTest, SpeedIsSensitivityTimesATenthOfTheBaseSpeed) {
   EXPECT_NEAR(rotator.targetAngles.y, 0.f, 1e-4f);
   EXPECT_NEAR(rotator.targetAngles.x, 2.f, 1e-4f);
   EXPECT_EQ(rotator.GetRotationSpeedX(), 0.f);
+  // A sensitivity changed in the settings counts from the next movement.
+  world.Prefs().SetFloat("Sensitivity_Y", 5.f);
+  EXPECT_FLOAT_EQ(rotator.GetRotationSpeedY(), 5.f);
 }
 
 TEST_F(MouseRotatorTest, AnglesStayWithinTheLimitsHoweverFarThePointerMoves) {
