@@ -1,6 +1,7 @@
 #include "engine/render/Overlay.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ float Overlay::screenWidth() { return Current().width_; }
 float Overlay::screenHeight() { return Current().height_; }
 
 void Overlay::DrawRect(ScreenRect rect, glm::vec4 color) {
+  if (!Screen::shown()) return;  // no one would see it
   Command c;
   c.rect = rect;
   c.color = color;
@@ -17,7 +19,7 @@ void Overlay::DrawRect(ScreenRect rect, glm::vec4 color) {
 }
 
 void Overlay::DrawTexture(ScreenRect rect, std::shared_ptr<Texture> texture, glm::vec4 color) {
-  if (!texture) return;
+  if (!texture || !Screen::shown()) return;
   Command c;
   c.kind = Command::Kind::Texture;
   c.rect = rect;
@@ -27,6 +29,7 @@ void Overlay::DrawTexture(ScreenRect rect, std::shared_ptr<Texture> texture, glm
 }
 
 void Overlay::DrawText(ScreenRect rect, std::string_view text, glm::vec4 color, float fontSize, Align align) {
+  if (!Screen::shown()) return;
   Command c;
   c.kind = Command::Kind::Text;
   c.rect = rect;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
 #include "game/enemies/Enemy.h"
 
 namespace game {
@@ -27,11 +28,13 @@ void PlayerTrackingScript::FindNearestEnemy() {
 }
 
 void PlayerTrackingScript::Update() {
-  if (!targetEnemy) {
-    FindNearestEnemy();
-    return;
-  }
-  if (glm::distance(transform().position(), targetEnemy->transform().position()) > maxDistance) {
+  // Only the eye follows the figure's turn.
+  if (!engine::Screen::shown()) return;
+  if (!targetEnemy || glm::distance(transform().position(), targetEnemy->transform().position()) > maxDistance) {
+    // With no one in reach the field is looked over a few times a second, not every frame.
+    searchTimer_ -= engine::Time::deltaTime();
+    if (searchTimer_ > 0.f) return;
+    searchTimer_ = searchInterval;
     FindNearestEnemy();
     return;
   }

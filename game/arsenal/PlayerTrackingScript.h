@@ -13,6 +13,7 @@ class PlayerTrackingScript : public engine::Behaviour {
  public:
   float rotationSpeed = 5.f;
   float maxDistance = 10.f;
+  float searchInterval = 0.25f;  // seconds between two looks while no one is in reach
   engine::Ref<Enemy> targetEnemy;
 
   void Start() override;
@@ -20,6 +21,9 @@ class PlayerTrackingScript : public engine::Behaviour {
 
   void FindNearestEnemy();
   void RotateTowardsEnemy();
+
+ private:
+  float searchTimer_ = 0.f;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ void Screenshake::Start() { StartingPosition = transform().localPosition(); }
 
 void Screenshake::Update() {
   ShakeAmount *= 0.98f;
+  if (ShakeAmount < 1e-4f) ShakeAmount = 0.f;  // a tenth of a millimetre: still
   const glm::vec3 jitter = ShakeAmount > 0.f ? RandomDirection() * ShakeAmount : glm::vec3(0.f);
   transform().SetLocalPosition(StartingPosition + jitter);
 }

@@ -659,9 +659,16 @@ void Weapon::UpdateWeaponState() {
 void Weapon::ProcessRecoilRecovery() {
   if (!weaponModel) return;
   engine::Transform& model = weaponModel->transform();
+  const glm::quat rest(1.f, 0.f, 0.f, 0.f);
+  if (model.localPosition() == glm::vec3(0.f) && model.localRotation() == rest) return;
   const float t = engine::math::Clamp01(recoilRecoveryRate * engine::Time::deltaTime());
-  model.SetLocalPosition(model.localPosition() * (1.f - t));
-  model.SetLocalRotation(glm::slerp(model.localRotation(), glm::quat(1.f, 0.f, 0.f, 0.f), t));
+  const glm::vec3 position = model.localPosition() * (1.f - t);
+  const glm::quat rotation = glm::slerp(model.localRotation(), rest, t);
+  // Within a hundredth of a millimetre and of a degree the gun is back: it settles exactly.
+  const glm::vec3 axis(rotation.x, rotation.y, rotation.z);  // the sine of half the angle off
+  const bool settled = glm::dot(position, position) < 1e-10f && glm::dot(axis, axis) < 1e-8f;
+  model.SetLocalPosition(settled ? glm::vec3(0.f) : position);
+  model.SetLocalRotation(settled ? rest : rotation);
 }
 
 void Weapon::ManageSpecialFeatures() {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "game/arsenal/PlayerTrackingScript.h"
 #include "game/arsenal/Screenshake.h"
@@ -48,6 +49,26 @@ TEST_F(TrackingTest, TurnsAboutTheVerticalTowardTheNearestSoldierWithinReach) {
   tracker.transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   world.Advance(0.5f);
   EXPECT_NEAR(tracker.transform().forward().z, 1.f, 1e-4f);
+}
+
+// A soldier that comes into reach is taken up within the look interval; with nothing showing
+// the frames the figure is left as it stands.
+TEST_F(TrackingTest, TakesUpASoldierComingIntoReachAndRestsWhenUnseen) {
+  game::Enemy& soldier = field.Spawn({0.f, 0.f, 30.f});
+  game::PlayerTrackingScript& tracker = Make();
+  world.Advance(1.f);
+  EXPECT_NEAR(tracker.transform().forward().z, 1.f, 1e-4f);
+  soldier.transform().SetPosition({5.f, 0.f, 0.f});
+  world.Advance(tracker.searchInterval + 0.05f);
+  EXPECT_EQ(tracker.targetEnemy.get(), &soldier);
+  world.Advance(1.f);
+  EXPECT_GT(tracker.transform().forward().x, 0.99f);
+
+  engine::Screen::SetShown(false);
+  soldier.transform().SetPosition({-5.f, 0.f, 0.f});
+  world.Advance(1.f);
+  engine::Screen::SetShown(true);
+  EXPECT_GT(tracker.transform().forward().x, 0.99f);
 }
 
 TEST(ScreenshakeTest, TheSharedAmountDiesAwayTwoPercentAFrameAndJittersEveryShaker) {

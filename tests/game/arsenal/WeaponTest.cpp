@@ -4,9 +4,11 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
@@ -147,6 +149,27 @@ TEST_F(WeaponTest, HeldTriggerFiresAtTheRateAndSemiFiresOncePerPress) {
   Hold(KeyCode::Mouse0, true);
   world.Advance(0.2f);
   EXPECT_EQ(semi.currentAmmo, 10);
+}
+
+// The kick throws the gun back and up; it recovers and comes to rest exactly, where it then
+// stays untouched.
+TEST_F(WeaponTest, TheGunKicksAtEachShotAndSettlesBackExactly) {
+  Weapon& weapon = Make(FeaturesWeapon::Asullt, game::Auto::Semi);
+  engine::GameObject& model = world.Create("Model");
+  model.transform().SetParent(&weapon.transform(), false);
+  weapon.weaponModel = &model;
+  weapon.recoilRecoveryRate = 5.f;
+  Hold(KeyCode::Mouse0, true);
+  world.Frame();
+  Hold(KeyCode::Mouse0, false);
+  EXPECT_LT(model.transform().localPosition().z, -0.05f);
+  EXPECT_GT(engine::math::Angle(model.transform().localRotation() * glm::vec3(0.f, 0.f, 1.f), {0.f, 0.f, 1.f}), 0.05f);
+  world.Advance(5.f);
+  EXPECT_EQ(model.transform().localPosition(), glm::vec3(0.f));
+  EXPECT_EQ(model.transform().localRotation(), glm::quat(1.f, 0.f, 0.f, 0.f));
+  const auto stamp = model.transform().changeStamp();
+  world.Advance(1.f);
+  EXPECT_EQ(model.transform().changeStamp(), stamp);
 }
 
 TEST_F(WeaponTest, EmptyMagazineReloadsAtOnceAndFiresOnlyAfterRelease) {
