@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "game/battle/GM.h"
 #include "game/battle/WaveManager.h"
@@ -351,6 +352,7 @@ struct RawScene {
 // frame also holds what the libraries do not: soldier logic, animation, bullets, interface.
 void BM_BattleFrameAgainstRawLibraries(benchmark::State& state) {
   engine::testing::TestWorld world(5);
+  engine::Screen::SetShown(state.range(1) != 0);
   content::StartGame(content::kBattleSceneName);
   world.Frame();
   engine::Object::FindObjectOfType<game::WaveManager>()->gameObject().SetActive(false);
@@ -388,6 +390,6 @@ void BM_BattleFrameAgainstRawLibraries(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(raw.bodies.size());
 }
 // Arg 0: only the agents the game steers; 1: every agent in the crowd.
-BENCHMARK(BM_BattleFrameAgainstRawLibraries)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameAgainstRawLibraries)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

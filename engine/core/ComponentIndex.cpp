@@ -31,17 +31,18 @@ void ComponentIndex::Remove(Component& component) {
   if (!kind) return;
   kind->members[component.kindSlot_] = nullptr;
   kind->live -= 1;
+  if (!kind->hasHoles) holed_.push_back(kind);
   kind->hasHoles = true;
   component.kind_ = nullptr;
 }
 
 void ComponentIndex::Compact() {
-  for (auto& kind : kinds_) {
-    if (!kind->hasHoles) continue;
+  for (ComponentKind* kind : holed_) {
     kind->hasHoles = false;
     std::erase(kind->members, nullptr);
     for (size_t i = 0; i < kind->members.size(); ++i) kind->members[i]->kindSlot_ = i;
   }
+  holed_.clear();
 }
 
 }  // namespace engine

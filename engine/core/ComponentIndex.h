@@ -58,6 +58,7 @@ class ComponentIndex {
   std::vector<std::unique_ptr<ComponentKind>> kinds_;
   std::unordered_map<std::type_index, ComponentKind*> byType_;
   std::vector<Query> queries_;  // by TypeId of the type searched for
+  std::vector<ComponentKind*> holed_;  // kinds with removals since the last compaction
   size_t refilled_ = 0;         // times an empty kind gained a member
 };
 
