@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/StringMap.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/KeyCode.h"
@@ -131,9 +131,9 @@ class InputSystem : public Subsystem {
   std::string text_;
   bool primaryHeld_ = false;
   bool primaryWasHeld_ = false;
-  std::map<std::string, ButtonState, std::less<>> buttons_;
-  std::map<std::string, float, std::less<>> axes_;
-  std::map<std::string, float, std::less<>> frameAxisInput_;
+  StringMap<ButtonState> buttons_;
+  StringMap<float> axes_;
+  StringMap<float> frameAxisInput_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 
