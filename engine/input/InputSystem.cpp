@@ -57,21 +57,17 @@ void InputSystem::TouchUp(int fingerId) { Queue({Control::Touch, fingerId, false
 void InputSystem::AddText(std::string_view utf8) { pendingText_ += utf8; }
 
 void InputSystem::HoldVirtualButton(std::string_view name) {
-  auto it = buttons_.find(name);
-  if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
-  it->second.holds += 1;
+  buttons_[name].holds += 1;
 }
 
 void InputSystem::ReleaseVirtualButton(std::string_view name) {
-  auto it = buttons_.find(name);
-  if (it != buttons_.end() && it->second.holds > 0) it->second.holds -= 1;
+  ButtonState* b = buttons_.Find(name);
+  if (b && b->holds > 0) b->holds -= 1;
 }
 
 void InputSystem::AddAxisInput(std::string_view name, float value) {
   if (!std::isfinite(value)) return;
-  auto it = frameAxisInput_.find(name);
-  if (it == frameAxisInput_.end()) it = frameAxisInput_.emplace(std::string(name), 0.f).first;
-  it->second += value;
+  frameAxisInput_[name] += value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,7 +76,7 @@ void InputSystem::AddAxisInput(std::string_view name, float value) {
 void InputSystem::SampleInput() {
   previousKeys_ = keys_;
   primaryWasHeld_ = primaryHeld_;
-  for (auto& [name, state] : buttons_) state.previous = state.frame;
+  for (ButtonState& state : buttons_.values()) state.previous = state.frame;
   frameAxisInput_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
@@ -122,7 +118,7 @@ void InputSystem::SampleInput() {
 }
 
 void InputSystem::SnapshotVirtualButtons() {
-  for (auto& [name, state] : buttons_) state.frame = state.device || state.holds > 0;
+  for (ButtonState& state : buttons_.values()) state.frame = state.device || state.holds > 0;
 }
 
 void InputSystem::Apply(const DeviceEvent& event) {
@@ -155,9 +151,7 @@ void InputSystem::UpdateVirtualButtons() {
     bool held = std::any_of(binding.keys.begin(), binding.keys.end(), [&](KeyCode k) { return keys_[Index(k)]; });
     held = held || std::any_of(binding.padButtons.begin(), binding.padButtons.end(),
                                [&](GamepadButton b) { return padButtons_[Index(b)]; });
-    auto it = buttons_.find(binding.name);
-    if (it == buttons_.end()) it = buttons_.emplace(binding.name, ButtonState{}).first;
-    it->second.device = held;
+    buttons_[binding.name].device = held;
   }
 }
 
@@ -203,8 +197,7 @@ bool InputSystem::GetKeyUp(KeyCode key) const {
 }
 
 const InputSystem::ButtonState* InputSystem::FindButton(std::string_view name) const {
-  auto it = buttons_.find(name);
-  if (it != buttons_.end()) return &it->second;
+  if (const ButtonState* found = buttons_.Find(name)) return found;
   const bool mapped = std::any_of(map.buttons.begin(), map.buttons.end(),
                                   [&](const ButtonBinding& b) { return b.name == name; });
   if (!mapped && warned_.emplace(name).second) Log::Warning("Input button \"{}\" is not set up", name);
@@ -229,12 +222,12 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
 float InputSystem::GetAxis(std::string_view name) const {
   float value = 0.f;
   bool known = false;
-  if (auto it = axes_.find(name); it != axes_.end()) {
-    value += it->second;
+  if (const float* v = axes_.Find(name)) {
+    value += *v;
     known = true;
   }
-  if (auto it = frameAxisInput_.find(name); it != frameAxisInput_.end()) {
-    value += it->second;
+  if (const float* v = frameAxisInput_.Find(name)) {
+    value += *v;
     known = true;
   }
   known = known || std::any_of(map.axes.begin(), map.axes.end(), [&](const AxisBinding& a) { return a.name == name; });

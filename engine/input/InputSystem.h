@@ -9,7 +9,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/StringMap.h"
+#include "engine/core/NameTable.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/KeyCode.h"
@@ -131,9 +131,9 @@ class InputSystem : public Subsystem {
   std::string text_;
   bool primaryHeld_ = false;
   bool primaryWasHeld_ = false;
-  StringMap<ButtonState> buttons_;
-  StringMap<float> axes_;
-  StringMap<float> frameAxisInput_;
+  NameTable<ButtonState> buttons_;
+  NameTable<float> axes_;
+  NameTable<float> frameAxisInput_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 
