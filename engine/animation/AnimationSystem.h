@@ -18,6 +18,7 @@ class AnimationSystem : public Subsystem {
 
  private:
   RefList<Animator> animators_;
+  std::vector<Ref<Animator>> stepping_;
 };
 
 }  // namespace engine

@@ -18,13 +18,13 @@ void Overlay::DrawRect(ScreenRect rect, glm::vec4 color) {
   Current().commands_.push_back(std::move(c));
 }
 
-void Overlay::DrawTexture(ScreenRect rect, std::shared_ptr<Texture> texture, glm::vec4 color) {
+void Overlay::DrawTexture(ScreenRect rect, const std::shared_ptr<Texture>& texture, glm::vec4 color) {
   if (!texture || !Screen::shown()) return;
   Command c;
   c.kind = Command::Kind::Texture;
   c.rect = rect;
   c.color = color;
-  c.texture = std::move(texture);
+  c.texture = texture;
   Current().commands_.push_back(std::move(c));
 }
 

@@ -34,7 +34,7 @@ class Overlay : public Subsystem {
   };
 
   static void DrawRect(ScreenRect rect, glm::vec4 color);
-  static void DrawTexture(ScreenRect rect, std::shared_ptr<Texture> texture, glm::vec4 color = glm::vec4(1.f));
+  static void DrawTexture(ScreenRect rect, const std::shared_ptr<Texture>& texture, glm::vec4 color = glm::vec4(1.f));
   // The text's top line sits at the rectangle's top, aligned inside it horizontally.
   static void DrawText(ScreenRect rect, std::string_view text, glm::vec4 color = glm::vec4(1.f),
                        float fontSize = 14.f, Align align = Align::Left);
