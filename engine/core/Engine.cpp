@@ -155,6 +155,7 @@ void Engine::RunStarts() {
     if (!tokens[i]->alive || b->started_ || !b->enabledCalled_) continue;
     b->started_ = true;
     b->Start();
+    if (tokens[i]->alive && b->enabledCalled_) MarkHooks(*b, true);
   }
 }
 
@@ -182,8 +183,8 @@ void Engine::RunHook(HookList& list, Fn&& fn) {
     uint64_t pending = list.on[word] & listed;
     while (pending) {
       const int bit = std::countr_zero(pending);
-      Behaviour* b = list.behaviours[base + static_cast<size_t>(bit)];
-      if (b && b->started_ && b->enabledCalled_) fn(*b);
+      // A bit is set only for a behaviour enabled, active and started.
+      if (Behaviour* b = list.behaviours[base + static_cast<size_t>(bit)]) fn(*b);
       // Two shifts: the bits after this one, and none after the last.
       pending = list.on[word] & listed & (~uint64_t{0} << bit << 1);
     }
@@ -235,7 +236,8 @@ void Engine::ActivateBehaviour(Behaviour& b) {
   }
   if (b.enabled_ && !b.enabledCalled_ && b.gameObject().activeInHierarchy()) {
     b.enabledCalled_ = true;
-    MarkHooks(b, true);
+    // Its hooks run from the frame after its Start.
+    MarkHooks(b, b.started_);
     if (!b.started_) {
       startQueue_.push_back(&b);
       startQueueTokens_.push_back(token);

@@ -161,12 +161,9 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objectList_;
   ComponentIndex componentIndex_;
-  // Behaviours overriding one hook, in creation order (null where destroyed), with a byte each
-  // that says whether it is enabled and active: a pass reads the bytes rather than visiting
-  // every behaviour, most of which (pooled bullets, parked effects) sleep.
   // The behaviours with one hook, in the order they were attached (null where removed), and a
-  // bit per slot for those that run: a pass visits only the set bits, so the many pooled and
-  // inactive objects of a battle cost nothing.
+  // bit per slot for those that run (enabled, active and started): a pass visits only the set
+  // bits, so the many pooled and inactive objects of a battle cost nothing.
   struct HookList {
     std::vector<Behaviour*> behaviours;
     std::vector<uint64_t> on;
