@@ -11,12 +11,7 @@
 
 namespace engine {
 
-Camera* Camera::main() {
-  for (Camera* c : CameraRig::Get().cameras()) {
-    if (c->CompareTag("MainCamera")) return c;
-  }
-  return nullptr;
-}
+Camera* Camera::main() { return CameraRig::Get().mainCamera(); }
 
 std::vector<Camera*> Camera::allCameras() { return CameraRig::Get().cameras(); }
 

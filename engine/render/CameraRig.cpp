@@ -48,7 +48,17 @@ std::vector<Camera*> CameraRig::cameras() const {
   return list;
 }
 
-Camera* CameraRig::mainCamera() const { return Camera::main(); }
+// The first of cameras() tagged "MainCamera", found without building the list: it is asked
+// several times a frame.
+Camera* CameraRig::mainCamera() const {
+  Camera* best = nullptr;
+  for (const Ref<Camera>& ref : cameras_.refs()) {
+    Camera* c = ref.get();
+    if (!c || !c->CompareTag("MainCamera") || !c->isActiveAndEnabled()) continue;
+    if (!best || c->depth < best->depth || (c->depth == best->depth && MadeBefore(c, best))) best = c;
+  }
+  return best;
+}
 
 VirtualCamera* CameraRig::LiveCamera() const {
   VirtualCamera* best = nullptr;

@@ -60,6 +60,29 @@ TEST_F(CameraRigTest, LiveCameraHasTheHighestPriorityAndTheFirstMadeWinsATie) {
   EXPECT_EQ(Camera::main(), camera);
 }
 
+// The main camera: of the enabled cameras tagged "MainCamera", the lowest depth, then the first made.
+TEST_F(CameraRigTest, TheMainCameraIsTheLowestTaggedOneAndTheFirstMadeOfEquals) {
+  auto tagged = [&](const char* name, float depth) {
+    engine::GameObject& go = world.Create(name);
+    go.tag = "MainCamera";
+    auto* c = go.AddComponent<Camera>();
+    c->depth = depth;
+    return c;
+  };
+  camera->depth = 0.f;
+  Camera* lower = tagged("Lower", -1.f);
+  Camera* tie = tagged("Tie", -1.f);
+  Camera* untagged = world.Create("Plain").AddComponent<Camera>();
+  untagged->depth = -5.f;
+  EXPECT_EQ(Camera::main(), lower);
+  lower->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), tie);
+  tie->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), camera);
+  camera->gameObject().tag = "Untagged";
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST_F(CameraRigTest, MainCameraCutsToTheFirstLiveCameraThenBlendsToTheNext) {
   VirtualCamera* start = Virtual("Start", 5, {0.f, 2.f, 0.f});
   start->fieldOfView = 60.f;
