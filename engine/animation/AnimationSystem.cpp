@@ -11,7 +11,7 @@ void AnimationSystem::AnimationStep(float deltaTime) {
   // Over a copy, since a state's hooks may add or remove animators; the copy's room is kept.
   stepping_.assign(animators_.refs().begin(), animators_.refs().end());
   for (const Ref<Animator>& a : stepping_) {
-    if (a && a->isActiveAndEnabled()) a->Advance(deltaTime);
+    if (a && a->onEnabled()) a->Advance(deltaTime);
   }
   stepping_.clear();
 }

@@ -62,6 +62,9 @@ class Behaviour : public Component {
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Its OnEnable has run without a matching OnDisable: isActiveAndEnabled as the engine has told
+  // it so far, read without walking up the hierarchy (for services stepping many behaviours).
+  bool onEnabled() const { return enabledCalled_; }
 
   // Runs the routine now until its first wait; later steps run once per frame.
   // Refused (with a log line) while the object is inactive.
