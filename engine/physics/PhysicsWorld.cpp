@@ -726,7 +726,19 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
 
 void PhysicsWorld::Sync() {
   for (auto& b : impl_->bodies) SyncBody(*b);
-  for (size_t i = 0; i < impl_->colliders.size(); ++i) SyncCollider(*impl_->colliders[i]);
+  // Each collider's component, object and transform lie elsewhere in memory, and few of them were
+  // touched since the last step: they are asked for a few colliders ahead.
+  constexpr size_t kAhead = 4;
+  const auto& colliders = impl_->colliders;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kAhead < colliders.size()) {
+      const ColliderRecord& next = *colliders[i + kAhead];
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.transform);
+      __builtin_prefetch(next.gameObject);
+    }
+    SyncCollider(*colliders[i]);
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
