@@ -209,7 +209,8 @@ bool EnterCapsule(const ColliderShape& s, const btVector3& p, const btVector3& d
   dd[a] = 0;
   const btScalar across = dd.length2();
   const btScalar along = pp.dot(dd);
-  if (across > 0 && along < 0) {
+  // The band is entered from outside the endless cylinder around the axis, heading in.
+  if (across > 0 && along < 0 && pp.length2() > r * r) {
     const btScalar inner = r * r - (pp - dd * (along / across)).length2();
     if (inner >= 0) {
       const btScalar t = -along / across - std::sqrt(inner / across);
