@@ -114,14 +114,15 @@ struct Query {
   RaycastHit best;
   bool found = false;
 
-  // Returns the new closest fraction for Bullet to prune with.
+  // Returns the new closest fraction for Bullet to prune with. startsOutside: the caller has
+  // already found the start outside the shape (the closed-form tests refuse a start within).
   btScalar Offer(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, btVector3 normal,
-                 const btVector3& point, btScalar fraction, btScalar closest) {
+                 const btVector3& point, btScalar fraction, btScalar closest, bool startsOutside = false) {
     const int child = info ? info->m_triangleIndex : -1;
     const ColliderRecord* r = PhysicsWorld::Impl::Resolve(object, child);
     if (!r || !Accepts(*r, layerMask, hitTriggers)) return closest;
     if (normal.dot(direction) >= 0) return closest;  // a back face, or the way out of a shape
-    if (SphereTouches(*r, WorldOf(*r), from, radius)) return closest;  // started inside it
+    if (!startsOutside && SphereTouches(*r, WorldOf(*r), from, radius)) return closest;  // started inside it
     RaycastHit hit{r->collider, ToGlm(point), ToGlm(normal.normalized()), fraction * length};
     if (all) {
       all->push_back(hit);
@@ -264,13 +265,16 @@ struct RayWalk : btBroadphaseRayCallback {
     m_lambda_max = q.direction.dot(toPose.getOrigin() - q.from);
   }
 
-  void Meet(const btCollisionObject* object, int child, const ColliderShape& shape, const btTransform& world) {
+  // The ray at p along d in the shape's own frame; outer * inner turns that frame's directions
+  // back to the world's (kept apart so a child that is missed costs no matrix product).
+  void Meet(const btCollisionObject* object, int child, const ColliderShape& shape, const btVector3& p,
+            const btVector3& d, const btMatrix3x3& outer, const btMatrix3x3& inner) {
     Entry e;
-    const btMatrix3x3& basis = world.getBasis();
-    if (!Enter(shape, world.invXform(q.from), q.direction * basis, bullet.m_closestHitFraction * q.length, e)) return;
+    if (!Enter(shape, p, d, bullet.m_closestHitFraction * q.length, e)) return;
     btCollisionWorld::LocalShapeInfo info{-1, child};
-    bullet.m_closestHitFraction = q.Offer(object, child >= 0 ? &info : nullptr, basis * e.normal,
-                                          q.from + q.direction * e.t, e.t / q.length, bullet.m_closestHitFraction);
+    bullet.m_closestHitFraction = q.Offer(object, child >= 0 ? &info : nullptr, outer * (inner * e.normal),
+                                          q.from + q.direction * e.t, e.t / q.length, bullet.m_closestHitFraction,
+                                          true);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -278,12 +282,17 @@ struct RayWalk : btBroadphaseRayCallback {
     if (!MayHold(proxy, q.layerMask, q.hitTriggers)) return true;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const btTransform& world = object->getWorldTransform();
+    const btMatrix3x3& basis = world.getBasis();
+    const btVector3 p = world.invXform(q.from), d = q.direction * basis;
     if (object->getUserIndex() == kBodyObject) {
-      // A body's compound holds only boxes, spheres and capsules (its meshes are own objects).
+      // A body's compound holds only boxes, spheres and capsules (its meshes are own objects);
+      // the ray is taken into the body's frame once, then into each child's.
       const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         const auto* r = static_cast<const ColliderRecord*>(compound->getChildShape(i)->getUserPointer());
-        if (r && Accepts(*r, q.layerMask, q.hitTriggers)) Meet(object, i, r->shape, world * compound->getChildTransform(i));
+        if (!r || !Accepts(*r, q.layerMask, q.hitTriggers)) continue;
+        const btTransform& pose = compound->getChildTransform(i);
+        Meet(object, i, r->shape, pose.invXform(p), d * pose.getBasis(), basis, pose.getBasis());
       }
       return true;
     }
@@ -291,7 +300,7 @@ struct RayWalk : btBroadphaseRayCallback {
     if (r.shape.kind == ColliderShape::Kind::Mesh) {
       btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), world, bullet);
     } else {
-      Meet(object, -1, r.shape, world);
+      Meet(object, -1, r.shape, p, d, basis, btMatrix3x3::getIdentity());
     }
     return true;
   }

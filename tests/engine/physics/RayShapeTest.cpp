@@ -55,14 +55,14 @@ void AddCapsule(const char* name, glm::vec3 at, int direction, glm::vec3 euler =
 
 // A kinematic body at (0, 0, 10) turned a quarter about Y (its +Z looks along world +X), with
 // a capsule of its own at its middle (reaching y = 1) and a 1 x 0.5 x 0.2 box child at (0, 1, 2)
-// in its frame.
+// in its frame, turned half about Y.
 void AddBody(glm::vec3 scale) {
   engine::GameObject& body = Placed("body", {0.f, 0.f, 10.f}, {0.f, 90.f, 0.f}, scale);
   body.AddComponent<engine::Rigidbody>()->isKinematic = true;
   body.AddComponent<engine::CapsuleCollider>();
   engine::GameObject& arm = Make("arm", {}, &body.transform());
   arm.transform().SetLocalPosition({0.f, 1.f, 2.f});
-  arm.transform().SetLocalRotation(engine::math::Euler(0.f, 0.f, 0.f));
+  arm.transform().SetLocalRotation(engine::math::Euler(0.f, 180.f, 0.f));  // the same box, turned within the body
   arm.AddComponent<engine::BoxCollider>()->size = {1.f, 0.5f, 0.2f};
   body.SetActive(true);
   arm.SetActive(true);
@@ -90,7 +90,7 @@ TEST(RayShapeTest, FirstSurfaceDistanceAndNormalMatchTheGeometry) {
       {"box, just beside", box, {1.001f, 0.f, 0.f}, kForward, nullptr},
       {"box, just within", box, {0.999f, 0.f, 0.f}, kForward, "box", 8.f, {0.f, 0.f, -1.f}},
       {"box, beyond reach", box, {0.f, 0.f, 0.f}, kForward, nullptr, 0.f, {}, 7.99f},
-      {"box, from inside", box, {0.f, 0.f, 10.f}, kForward, nullptr},
+      {"box, from inside", box, {0.f, 0.f, 8.5f}, kForward, nullptr},
       {"box, just behind", box, {0.f, 0.f, 12.01f}, kForward, nullptr},
       {"box, turned a quarter", [] { AddBox("box", {0.f, 0.f, 10.f}, {2.f, 1.f, 4.f}, {0.f, 90.f, 0.f}); },
        {0.f, 0.f, 0.f}, kForward, "box", 9.f, {0.f, 0.f, -1.f}},
@@ -104,7 +104,7 @@ TEST(RayShapeTest, FirstSurfaceDistanceAndNormalMatchTheGeometry) {
       {"sphere, off centre", ball, {0.3f, 0.f, 0.f}, kForward, "ball", 9.6f, {0.6f, 0.f, -0.8f}},
       {"sphere, just beside", ball, {0.501f, 0.f, 0.f}, kForward, nullptr},
       {"sphere, grazing within", ball, {0.499f, 0.f, 0.f}, kForward, "ball", 10.f - graze, {0.998f, 0.f, -2.f * graze}},
-      {"sphere, from inside", ball, {0.f, 0.2f, 10.f}, kForward, nullptr},
+      {"sphere, from inside", ball, {0.f, 0.f, 9.8f}, kForward, nullptr},
       {"sphere, just behind", ball, {0.f, 0.f, 10.51f}, kForward, nullptr},
       {"sphere, scaled by its largest axis", [] { AddSphere("ball", {0.f, 0.f, 10.f}, 0.5f, {1.f, 3.f, 2.f}); },
        {0.f, 0.f, 0.f}, kForward, "ball", 8.5f, {0.f, 0.f, -1.f}},
@@ -115,6 +115,8 @@ TEST(RayShapeTest, FirstSurfaceDistanceAndNormalMatchTheGeometry) {
       {"capsule, over the top", upright, {0.f, 1.501f, 0.f}, kForward, nullptr},
       {"capsule, grazing its side", upright, {0.499f, 0.f, 0.f}, kForward, "capsule", 10.f - graze, {0.998f, 0.f, -2.f * graze}},
       {"capsule, from inside", upright, {0.f, -1.2f, 10.f}, {1.f, 0.f, 0.f}, nullptr},
+      // Inside one end sphere, facing the inner side of the other.
+      {"capsule, from inside along its axis", upright, {0.f, -1.2f, 10.f}, {0.f, 1.f, 0.f}, nullptr},
       // Within its radius of the axis, above the top sphere, climbing away: the side's nearer
       // root lies behind the start and must not count.
       {"capsule, leaving above its end", upright, {0.3f, 1.41f, 10.f}, {-1.f, 2.5f, 0.f}, nullptr},
@@ -136,6 +138,13 @@ TEST(RayShapeTest, FirstSurfaceDistanceAndNormalMatchTheGeometry) {
       // Within the room the broadphase leaves around a shape, so only the shape test can say no.
       {"body child, just behind it", [] { AddBody(glm::vec3(1.f)); }, {2.f, 1.f, 10.51f}, kForward, nullptr},
       {"body's capsule, just behind it", [] { AddBody(glm::vec3(1.f)); }, {0.f, 0.6f, 10.51f}, kForward, nullptr},
+      // Axis-aligned, so the ray runs exactly along two of the box's slabs.
+      {"box on an unturned body, just beside", [] {
+         engine::GameObject& crate = Make("crate", {0.f, 0.f, 10.f});
+         crate.AddComponent<engine::Rigidbody>()->isKinematic = true;
+         crate.AddComponent<engine::BoxCollider>()->size = {2.f, 1.f, 4.f};
+         crate.SetActive(true);
+       }, {1.01f, 0.f, 0.f}, kForward, nullptr},
       {"body's own capsule", [] { AddBody(glm::vec3(1.f)); }, {0.f, 0.f, 0.f}, kForward, "body", 9.5f, {0.f, 0.f, -1.f}},
   };
   for (const Case& c : cases) {
