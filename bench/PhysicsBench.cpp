@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "bench/CoastScene.h"
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/testing/TestWorld.h"
 
@@ -38,18 +40,80 @@ struct QueryScene {
   }
 };
 
-void BM_Raycast10k(benchmark::State& state) {
-  QueryScene scene;
+// Each ray once per iteration, i-th reaching reach(i); reports the share that hit.
+template <typename Reach>
+void CastEach(benchmark::State& state, const std::vector<glm::vec3>& origins, const std::vector<glm::vec3>& directions,
+              Reach reach) {
   int hits = 0;
   for (auto _ : state) {
     engine::RaycastHit hit;
-    for (size_t i = 0; i < scene.origins.size(); ++i) {
-      hits += engine::Physics::Raycast(scene.origins[i], scene.directions[i], hit, 100.f) ? 1 : 0;
-    }
+    for (size_t i = 0; i < origins.size(); ++i) hits += engine::Physics::Raycast(origins[i], directions[i], hit, reach(i)) ? 1 : 0;
   }
-  state.counters["hit share"] = static_cast<double>(hits) / (10000.0 * static_cast<double>(state.iterations()));
+  state.counters["hit share"] =
+      static_cast<double>(hits) / (static_cast<double>(origins.size()) * static_cast<double>(state.iterations()));
+}
+
+void BM_Raycast10k(benchmark::State& state) {
+  QueryScene scene;
+  CastEach(state, scene.origins, scene.directions, [](size_t) { return 100.f; });
 }
 BENCHMARK(BM_Raycast10k)->Unit(benchmark::kMillisecond);
+
+// Sight lines over a field with a box for ground: 75 soldiers (a body with a capsule, a head
+// sphere and a chest box) among 40 turned crates, each ray aimed at a soldier's chest from
+// shoulder height somewhere on the field. No mesh: every narrow test is a box, sphere or capsule.
+struct SkirmishScene {
+  engine::testing::TestWorld world{13};
+  std::vector<glm::vec3> origins, directions;
+  std::vector<float> reaches;
+  SkirmishScene() {
+    engine::GameObject& ground = engine::GameObject::Create("ground", nullptr, false);
+    ground.transform().SetPosition({0.f, -0.5f, 0.f});
+    ground.AddComponent<engine::BoxCollider>()->size = {200.f, 1.f, 120.f};
+    ground.SetActive(true);
+    for (int i = 0; i < 40; ++i) {
+      engine::GameObject& crate = engine::GameObject::Create("crate", nullptr, false);
+      crate.transform().SetPosition({engine::Random::Range(-60.f, 60.f), 0.6f, engine::Random::Range(-40.f, 40.f)});
+      crate.transform().SetRotation(engine::math::Euler(0.f, engine::Random::Range(0.f, 90.f), 0.f));
+      crate.AddComponent<engine::BoxCollider>()->size = {1.2f, 1.2f, engine::Random::Range(1.f, 4.f)};
+      crate.SetActive(true);
+    }
+    std::vector<glm::vec3> chests;
+    for (int i = 0; i < 75; ++i) {
+      const glm::vec3 at(engine::Random::Range(-60.f, 60.f), 0.f, engine::Random::Range(-40.f, 40.f));
+      engine::GameObject& soldier = engine::GameObject::Create("soldier", nullptr, false);
+      soldier.transform().SetPosition(at);
+      soldier.transform().SetRotation(engine::math::Euler(0.f, engine::Random::Range(0.f, 360.f), 0.f));
+      soldier.AddComponent<engine::Rigidbody>()->isKinematic = true;
+      auto* capsule = soldier.AddComponent<engine::CapsuleCollider>();
+      capsule->center = {0.f, 0.9f, 0.f};
+      capsule->radius = 0.35f;
+      capsule->height = 1.8f;
+      engine::GameObject& head = engine::GameObject::Create("head", &soldier.transform(), false);
+      head.transform().SetLocalPosition({0.f, 1.65f, 0.f});
+      head.AddComponent<engine::SphereCollider>()->radius = 0.17f;
+      engine::GameObject& chest = engine::GameObject::Create("chest", &soldier.transform(), false);
+      chest.transform().SetLocalPosition({0.f, 1.2f, 0.f});
+      chest.AddComponent<engine::BoxCollider>()->size = {0.7f, 0.6f, 0.7f};
+      for (engine::GameObject* go : {&soldier, &head, &chest}) go->SetActive(true);
+      chests.push_back(at + glm::vec3(0.f, 1.2f, 0.f));
+    }
+    world.Frame(0.02f);
+    for (int i = 0; i < 10000; ++i) {
+      const glm::vec3 from(engine::Random::Range(-60.f, 60.f), 1.5f, engine::Random::Range(-40.f, 40.f));
+      const glm::vec3 path = chests[static_cast<size_t>(engine::Random::Range(0, 75))] - from;
+      origins.push_back(from);
+      reaches.push_back(glm::length(path));
+      directions.push_back(path / std::max(reaches.back(), 1e-3f));
+    }
+  }
+};
+
+void BM_RaycastSightLines10k(benchmark::State& state) {
+  SkirmishScene scene;
+  CastEach(state, scene.origins, scene.directions, [&](size_t i) { return scene.reaches[i]; });
+}
+BENCHMARK(BM_RaycastSightLines10k)->Unit(benchmark::kMillisecond);
 
 void BM_SphereCast10k(benchmark::State& state) {
   QueryScene scene;

@@ -114,14 +114,15 @@ struct Query {
   RaycastHit best;
   bool found = false;
 
-  // Returns the new closest fraction for Bullet to prune with.
+  // Returns the new closest fraction for Bullet to prune with. startsOutside: the caller has
+  // already found the start outside the shape (the closed-form tests refuse a start within).
   btScalar Offer(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, btVector3 normal,
-                 const btVector3& point, btScalar fraction, btScalar closest) {
+                 const btVector3& point, btScalar fraction, btScalar closest, bool startsOutside = false) {
     const int child = info ? info->m_triangleIndex : -1;
     const ColliderRecord* r = PhysicsWorld::Impl::Resolve(object, child);
     if (!r || !Accepts(*r, layerMask, hitTriggers)) return closest;
     if (normal.dot(direction) >= 0) return closest;  // a back face, or the way out of a shape
-    if (SphereTouches(*r, WorldOf(*r), from, radius)) return closest;  // started inside it
+    if (!startsOutside && SphereTouches(*r, WorldOf(*r), from, radius)) return closest;  // started inside it
     RaycastHit hit{r->collider, ToGlm(point), ToGlm(normal.normalized()), fraction * length};
     if (all) {
       all->push_back(hit);
@@ -148,6 +149,160 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
                                    m_closestHitFraction);
     if (q.found && !q.all) m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;
+  }
+};
+
+// Where a ray first enters a box, sphere or capsule, worked out in closed form in the shape's
+// own frame (p the start, d the unit direction), nearer than reach. Bullet's generic convex
+// ray test runs GJK for each of these; this is exact and a fraction of the work. A ray that
+// starts inside or on the shape enters nothing, as Offer judges it.
+struct Entry {
+  btScalar t = 0;
+  btVector3 normal{0, 0, 0};  // outward, unit
+};
+
+bool EnterSphere(const btVector3& p, const btVector3& d, btScalar radius, btScalar reach, Entry& e) {
+  const btScalar along = p.dot(d);
+  if (along >= 0 || p.length2() <= radius * radius) return false;  // heading away, or inside
+  // From the ray's closest approach rather than |p|^2 - r^2: stays precise for far starts.
+  const btScalar inner = radius * radius - (p - d * along).length2();
+  if (inner < 0) return false;
+  e.t = -along - std::sqrt(inner);
+  if (e.t >= reach) return false;
+  e.normal = (p + d * e.t) / radius;
+  return true;
+}
+
+bool EnterBox(const btVector3& h, const btVector3& p, const btVector3& d, btScalar reach, Entry& e) {
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (std::abs(p[i]) > h[i]) return false;  // runs beside the slab
+      continue;
+    }
+    btScalar t0 = (-h[i] - p[i]) / d[i], t1 = (h[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axis < 0 || enter > leave || enter <= 0 || enter >= reach) return false;
+  e.t = enter;
+  e.normal.setZero();
+  e.normal[axis] = d[axis] > 0 ? -1 : 1;
+  return true;
+}
+
+// The capsule as its side band between the two sphere centres and the two end spheres: the
+// ray's first entry into either is its entry into the capsule.
+bool EnterCapsule(const ColliderShape& s, const btVector3& p, const btVector3& d, btScalar reach, Entry& e) {
+  const int a = s.axis;
+  const btScalar r = s.radius, half = s.halfSegment;
+  btVector3 onAxis(0, 0, 0);
+  onAxis[a] = std::clamp(p[a], -half, half);
+  if ((p - onAxis).length2() <= r * r) return false;  // starts inside
+  bool found = false;
+  btVector3 pp = p, dd = d;
+  pp[a] = 0;
+  dd[a] = 0;
+  const btScalar across = dd.length2();
+  const btScalar along = pp.dot(dd);
+  // The band is entered from outside the endless cylinder around the axis, heading in.
+  if (across > 0 && along < 0 && pp.length2() > r * r) {
+    const btScalar inner = r * r - (pp - dd * (along / across)).length2();
+    if (inner >= 0) {
+      const btScalar t = -along / across - std::sqrt(inner / across);
+      if (std::abs(p[a] + d[a] * t) <= half && t < reach) {
+        e.t = t;
+        e.normal = (pp + dd * t) / r;
+        found = true;
+      }
+    }
+  }
+  for (const btScalar end : {-half, half}) {
+    btVector3 c(0, 0, 0);
+    c[a] = end;
+    Entry cap;
+    if (EnterSphere(p - c, d, r, found ? e.t : reach, cap)) {
+      e = cap;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// False for a mesh: Bullet's own triangle walk serves those.
+bool Enter(const ColliderShape& s, const btVector3& p, const btVector3& d, btScalar reach, Entry& e) {
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: return EnterBox(ToBt(s.halfExtents), p, d, reach, e);
+    case ColliderShape::Kind::Sphere: return EnterSphere(p, d, s.radius, reach, e);
+    case ColliderShape::Kind::Capsule: return EnterCapsule(s, p, d, reach, e);
+    case ColliderShape::Kind::Mesh: return false;
+  }
+  return false;
+}
+
+// Bullet's world ray test, walked here: the same broadphase walk, but boxes, spheres and
+// capsules (lone, or children of a body's compound) are met in closed form; meshes go to
+// Bullet's own test.
+struct RayWalk : btBroadphaseRayCallback {
+  Query& q;
+  RayQuery& bullet;  // holds the closest fraction for both paths
+  btTransform fromPose, toPose;
+
+  RayWalk(Query& query, RayQuery& callback)
+      : q(query),
+        bullet(callback),
+        fromPose(btQuaternion::getIdentity(), query.from),
+        toPose(btQuaternion::getIdentity(), query.from + query.direction * query.length) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = q.direction[i] == 0 ? BT_LARGE_FLOAT : 1 / q.direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = q.direction.dot(toPose.getOrigin() - q.from);
+  }
+
+  // The ray at p along d in the shape's own frame; outer * inner turns that frame's directions
+  // back to the world's (kept apart so a child that is missed costs no matrix product).
+  void Meet(const btCollisionObject* object, int child, const ColliderShape& shape, const btVector3& p,
+            const btVector3& d, const btMatrix3x3& outer, const btMatrix3x3& inner) {
+    Entry e;
+    if (!Enter(shape, p, d, bullet.m_closestHitFraction * q.length, e)) return;
+    btCollisionWorld::LocalShapeInfo info{-1, child};
+    bullet.m_closestHitFraction = q.Offer(object, child >= 0 ? &info : nullptr, outer * (inner * e.normal),
+                                          q.from + q.direction * e.t, e.t / q.length, bullet.m_closestHitFraction,
+                                          true);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (bullet.m_closestHitFraction == 0) return false;
+    if (!MayHold(proxy, q.layerMask, q.hitTriggers)) return true;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btTransform& world = object->getWorldTransform();
+    const btMatrix3x3& basis = world.getBasis();
+    const btVector3 p = world.invXform(q.from), d = q.direction * basis;
+    if (object->getUserIndex() == kBodyObject) {
+      // A body's compound holds only boxes, spheres and capsules (its meshes are own objects);
+      // the ray is taken into the body's frame once, then into each child's.
+      const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const auto* r = static_cast<const ColliderRecord*>(compound->getChildShape(i)->getUserPointer());
+        if (!r || !Accepts(*r, q.layerMask, q.hitTriggers)) continue;
+        const btTransform& pose = compound->getChildTransform(i);
+        Meet(object, i, r->shape, pose.invXform(p), d * pose.getBasis(), basis, pose.getBasis());
+      }
+      return true;
+    }
+    const auto& r = *static_cast<const ColliderRecord*>(object->getUserPointer());
+    if (r.shape.kind == ColliderShape::Kind::Mesh) {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), world, bullet);
+    } else {
+      Meet(object, -1, r.shape, p, d, basis, btMatrix3x3::getIdentity());
+    }
+    return true;
   }
 };
 
@@ -232,6 +387,12 @@ btScalar ReachWithin(const btBroadphaseInterface& broadphase, const btVector3& f
 bool HitTriggers(QueryTriggerInteraction q, bool global) {
   return q == QueryTriggerInteraction::UseGlobal ? global : q == QueryTriggerInteraction::Collide;
 }
+
+void CastRay(PhysicsWorld::Impl& impl, Query& q) {
+  RayQuery callback(q);
+  RayWalk walk(q, callback);
+  impl.broadphase->rayTest(q.from, walk.toPose.getOrigin(), walk);
+}
 }  // namespace
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask,
@@ -241,8 +402,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   const btVector3 dir = ToBt(direction).normalized();
   Query q{layerMask, HitTriggers(triggers, queriesHitTriggers), from, dir,
           ReachWithin(*impl_->broadphase, from, maxDistance), 0.f};
-  RayQuery callback(q);
-  impl_->world->rayTest(from, from + dir * q.length, callback);
+  CastRay(*impl_, q);
   if (q.found && hit) *hit = q.best;
   return q.found;
 }
@@ -256,8 +416,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
   Query q{layerMask, HitTriggers(triggers, queriesHitTriggers), from, dir,
           ReachWithin(*impl_->broadphase, from, maxDistance), 0.f};
   q.all = &hits;
-  RayQuery callback(q);
-  impl_->world->rayTest(from, from + dir * q.length, callback);
+  CastRay(*impl_, q);
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
 }
