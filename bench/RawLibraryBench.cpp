@@ -349,7 +349,10 @@ struct RawScene {
 
 // The 75-soldier battle frame against the same scene's physics and navigation on the bare
 // libraries, frames of the two taken in turn; ratio = game / libraries (budget 2). The game's
-// frame also holds what the libraries do not: soldier logic, animation, bullets, interface.
+// frame also holds what the libraries do not: soldier logic, animation, bullets, queries,
+// interface. every_agent: 0, the raw crowd steers only the agents the game steers; 1, every
+// agent stays in it. shown: 0, nothing shows the frames (a headless battle: figures are not
+// posed, bars and the overlay not drawn); 1, as under a window, less the drawing itself.
 void BM_BattleFrameAgainstRawLibraries(benchmark::State& state) {
   engine::testing::TestWorld world(5);
   engine::Screen::SetShown(state.range(1) != 0);
@@ -388,8 +391,14 @@ void BM_BattleFrameAgainstRawLibraries(benchmark::State& state) {
   state.counters["joins_per_frame"] = static_cast<double>(raw.joins) / static_cast<double>(frames);
   state.counters["manifolds"] = raw.dispatcher.getNumManifolds();
   state.counters["bodies"] = static_cast<double>(raw.bodies.size());
+  engine::Screen::SetShown(true);  // as the other benchmarks expect
 }
-// Arg 0: only the agents the game steers; 1: every agent in the crowd.
-BENCHMARK(BM_BattleFrameAgainstRawLibraries)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameAgainstRawLibraries)
+    ->ArgNames({"every_agent", "shown"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
