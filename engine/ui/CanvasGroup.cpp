@@ -32,6 +32,22 @@ bool CanvasGroup::InteractableAt(const GameObject& object) {
   return interactable;
 }
 
+bool CanvasGroup::InteractableCache::At(const GameObject& object) { return Open(&object.transform()); }
+
+bool CanvasGroup::InteractableCache::Open(const Transform* t) {
+  if (!t) return true;
+  if (auto it = open_.find(t); it != open_.end()) return it->second;
+  const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>();
+  bool open = true;
+  if (group && group->enabled()) {
+    open = group->interactable && (group->ignoreParentGroups || Open(t->parent()));
+  } else {
+    open = Open(t->parent());
+  }
+  open_[t] = open;
+  return open;
+}
+
 bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
   bool blocks = true;
   ForEachGroup(object, [&](const CanvasGroup& g) { blocks = blocks && g.blocksRaycasts; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/core/Component.h"
 
 namespace engine::ui {
@@ -20,6 +22,18 @@ class CanvasGroup : public Behaviour {
   static float AlphaAt(const GameObject& object);
   static bool InteractableAt(const GameObject& object);
   static bool BlocksRaycastsAt(const GameObject& object);
+
+  // InteractableAt for many objects in one pass over an unchanging hierarchy: each transform's
+  // answer is kept, so the controls under one panel walk up from it once.
+  class InteractableCache {
+   public:
+    bool At(const GameObject& object);
+    void Clear() { open_.clear(); }
+
+   private:
+    bool Open(const Transform* t);
+    std::unordered_map<const Transform*, bool> open_;
+  };
 };
 
 }  // namespace engine::ui

@@ -9,17 +9,24 @@ namespace engine::ui {
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
 
-Selectable::State Selectable::state() const {
-  if (!IsInteractable()) return State::Disabled;
+Selectable::State Selectable::state() const { return StateWhere(interactable && CanvasGroup::InteractableAt(gameObject())); }
+
+Selectable::State Selectable::StateWhere(bool groupsAllow) const {
+  if (!interactable || !groupsAllow) return State::Disabled;
   return pressed_ ? State::Pressed : State::Normal;
 }
 
 RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Selectable::UpdateTint() {
+  CanvasGroup::InteractableCache groups;
+  UpdateTint(groups);
+}
+
+void Selectable::UpdateTint(CanvasGroup::InteractableCache& groups) {
   Graphic* graphic = targetGraphic.get();
   if (!graphic) return;
-  switch (state()) {
+  switch (StateWhere(interactable && groups.At(gameObject()))) {
     case State::Normal: graphic->tint = colors.normalColor; break;
     case State::Pressed: graphic->tint = colors.pressedColor; break;
     case State::Disabled: graphic->tint = colors.disabledColor; break;

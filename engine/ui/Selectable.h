@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -30,8 +31,10 @@ class Selectable : public Behaviour {
   bool IsInteractable() const;
   State state() const;
   RectTransform* rectTransform() const;
-  // Puts the state's tint on the target graphic; the interface refreshes it before drawing.
+  // Puts the state's tint on the target graphic; the interface refreshes it before drawing,
+  // with the answers for the canvas groups shared by all the controls.
   void UpdateTint();
+  void UpdateTint(CanvasGroup::InteractableCache& groups);
 
   void Awake() override;
   void OnEnable() override;
@@ -42,6 +45,7 @@ class Selectable : public Behaviour {
   bool pressed() const { return pressed_; }
 
  private:
+  State StateWhere(bool groupsAllow) const;
   bool pressed_ = false;
 };
 

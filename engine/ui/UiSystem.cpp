@@ -131,10 +131,13 @@ void UiSystem::SetFocus(InputField* field) {
 }
 
 void UiSystem::RefreshTints() {
-  const std::vector<Ref<Selectable>> list = selectables_.refs();
-  for (const Ref<Selectable>& s : list) {
-    if (s) s->UpdateTint();
+  // Tints change nothing the pass reads, so the groups' answers hold for the whole of it.
+  tinting_.assign(selectables_.refs().begin(), selectables_.refs().end());
+  groups_.Clear();
+  for (const Ref<Selectable>& s : tinting_) {
+    if (s) s->UpdateTint(groups_);
   }
+  tinting_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefList.h"
 #include "engine/core/Subsystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -106,6 +107,8 @@ class UiSystem : public Subsystem {
 
   RefList<Canvas> canvases_;
   RefList<Selectable> selectables_;
+  std::vector<Ref<Selectable>> tinting_;
+  CanvasGroup::InteractableCache groups_;
   RefList<LayoutGroup> layoutGroups_;
   std::map<int, PointerRecord> records_;
   Ref<InputField> focused_;

@@ -152,6 +152,32 @@ TEST_F(PointerEventsTest, CanvasGroupFadesBlocksAndDisablesItsSubtree) {
   EXPECT_EQ(clicks.back(), "Front");
 }
 
+// The pass that tints every control keeps each panel's answer: over every setting of two nested
+// groups it must say what the walk from each control says, and the tints must follow.
+TEST_F(PointerEventsTest, TheTintPassAgreesWithTheGroupsAboveEachControl) {
+  GameObject& outer = Element("Outer", {0.f, 0.f}, {600.f, 600.f});
+  auto* outerGroup = outer.AddComponent<CanvasGroup>();
+  GameObject& inner = Element("Inner", outer, {0.f, 0.f}, {400.f, 400.f});
+  auto* innerGroup = inner.AddComponent<CanvasGroup>();
+  Button* a = MakeButton("A", inner, {-100.f, 0.f});
+  Button* b = MakeButton("B", inner, {100.f, 0.f});
+  Button* c = MakeButton("C", outer, {0.f, 250.f});
+  for (int bits = 0; bits < 16; ++bits) {
+    outerGroup->interactable = bits & 1;
+    innerGroup->interactable = bits & 2;
+    innerGroup->ignoreParentGroups = bits & 4;
+    innerGroup->SetEnabled(bits & 8);
+    CanvasGroup::InteractableCache groups;
+    for (Button* button : {a, b, c}) {
+      const bool walked = CanvasGroup::InteractableAt(button->gameObject());
+      EXPECT_EQ(groups.At(button->gameObject()), walked) << "settings " << bits << ", " << button->name();
+      world.Frame();
+      EXPECT_EQ(button->targetGraphic->tint, walked ? button->colors.normalColor : button->colors.disabledColor)
+          << "settings " << bits << ", " << button->name();
+    }
+  }
+}
+
 // Records the drag events it receives.
 class DragProbe : public engine::Behaviour, public engine::ui::DragHandler {
  public:
