@@ -115,6 +115,14 @@ void BM_RaycastSightLines10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastSightLines10k)->Unit(benchmark::kMillisecond);
 
+// The same rays not stopping at the soldier aimed at, as the aim-assist ray crosses the field:
+// whatever lies behind the first hit is what a walk that stops early never looks into.
+void BM_RaycastThroughTheField10k(benchmark::State& state) {
+  SkirmishScene scene;
+  CastEach(state, scene.origins, scene.directions, [](size_t) { return engine::Physics::Infinity; });
+}
+BENCHMARK(BM_RaycastThroughTheField10k)->Unit(benchmark::kMillisecond);
+
 void BM_SphereCast10k(benchmark::State& state) {
   QueryScene scene;
   for (auto _ : state) {

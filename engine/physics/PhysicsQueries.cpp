@@ -245,13 +245,16 @@ bool Enter(const ColliderShape& s, const btVector3& p, const btVector3& d, btSca
   return false;
 }
 
-// Bullet's world ray test, walked here: the same broadphase walk, but boxes, spheres and
-// capsules (lone, or children of a body's compound) are met in closed form; meshes go to
-// Bullet's own test.
-struct RayWalk : btBroadphaseRayCallback {
+// The world ray test, walked here over the broadphase's two trees: a node is looked into
+// only when the ray reaches its box before the closest hit so far, so a near hit spares what
+// lies behind it. Boxes, spheres and capsules (lone, or children of a body's compound) are met
+// in closed form; meshes go to Bullet's own test.
+struct RayWalk {
   Query& q;
   RayQuery& bullet;  // holds the closest fraction for both paths
   btTransform fromPose, toPose;
+  btVector3 inverse;  // of the direction, huge along an axis it does not move on
+  unsigned signs[3];
 
   RayWalk(Query& query, RayQuery& callback)
       : q(query),
@@ -259,10 +262,33 @@ struct RayWalk : btBroadphaseRayCallback {
         fromPose(btQuaternion::getIdentity(), query.from),
         toPose(btQuaternion::getIdentity(), query.from + query.direction * query.length) {
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = q.direction[i] == 0 ? BT_LARGE_FLOAT : 1 / q.direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
+      inverse[i] = q.direction[i] == 0 ? BT_LARGE_FLOAT : 1 / q.direction[i];
+      signs[i] = inverse[i] < 0;
     }
-    m_lambda_max = q.direction.dot(toPose.getOrigin() - q.from);
+  }
+
+  // Leaves in Bullet's own order (the moving tree, then the resting one; a node's second child
+  // before its first), so that of two hits at the same distance the one offered first still wins.
+  void Walk(const btDbvt (&sets)[2], btAlignedObjectArray<const btDbvtNode*>& stack) {
+    for (const btDbvt& set : sets) {
+      if (!set.m_root) continue;
+      stack.resize(0);
+      stack.push_back(set.m_root);
+      while (stack.size() > 0) {
+        const btDbvtNode* node = stack[stack.size() - 1];
+        stack.pop_back();
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar enter;
+        // A hit no nearer than the closest cannot win, so the box counts only before it.
+        if (!btRayAabb2(q.from, inverse, signs, bounds, enter, 0, bullet.m_closestHitFraction * q.length)) continue;
+        if (node->isinternal()) {
+          stack.push_back(node->childs[0]);
+          stack.push_back(node->childs[1]);
+        } else {
+          Process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+      }
+    }
   }
 
   // The ray at p along d in the shape's own frame; outer * inner turns that frame's directions
@@ -277,9 +303,8 @@ struct RayWalk : btBroadphaseRayCallback {
                                           true);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (bullet.m_closestHitFraction == 0) return false;
-    if (!MayHold(proxy, q.layerMask, q.hitTriggers)) return true;
+  void Process(const btBroadphaseProxy* proxy) {
+    if (!MayHold(proxy, q.layerMask, q.hitTriggers)) return;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const btTransform& world = object->getWorldTransform();
     const btMatrix3x3& basis = world.getBasis();
@@ -294,7 +319,7 @@ struct RayWalk : btBroadphaseRayCallback {
         const btTransform& pose = compound->getChildTransform(i);
         Meet(object, i, r->shape, pose.invXform(p), d * pose.getBasis(), basis, pose.getBasis());
       }
-      return true;
+      return;
     }
     const auto& r = *static_cast<const ColliderRecord*>(object->getUserPointer());
     if (r.shape.kind == ColliderShape::Kind::Mesh) {
@@ -302,7 +327,6 @@ struct RayWalk : btBroadphaseRayCallback {
     } else {
       Meet(object, -1, r.shape, p, d, basis, btMatrix3x3::getIdentity());
     }
-    return true;
   }
 };
 
@@ -391,7 +415,7 @@ bool HitTriggers(QueryTriggerInteraction q, bool global) {
 void CastRay(PhysicsWorld::Impl& impl, Query& q) {
   RayQuery callback(q);
   RayWalk walk(q, callback);
-  impl.broadphase->rayTest(q.from, walk.toPose.getOrigin(), walk);
+  walk.Walk(impl.broadphase->m_sets, impl.queryStack);
 }
 }  // namespace
 
