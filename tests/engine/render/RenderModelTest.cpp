@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSettings.h"
@@ -91,6 +92,12 @@ TEST(RenderModelTest, OverlayKeepsOneFrameOfDrawingAndSettingsResetWithTheScene)
   ASSERT_EQ(overlay.commands().size(), 1u);
   EXPECT_EQ(overlay.commands().front().text, "FPS: 60");
   world.Frame();
+  EXPECT_TRUE(overlay.commands().empty());
+  // With nothing showing the frames there is nothing to draw into.
+  engine::Screen::SetShown(false);
+  engine::Overlay::DrawText({10.f, 10.f, 100.f, 25.f}, "FPS: 60", {0.f, 1.f, 0.f, 1.f}, 60.f);
+  engine::Overlay::DrawRect({0.f, 0.f, 1.f, 1.f}, glm::vec4(1.f));
+  engine::Screen::SetShown(true);
   EXPECT_TRUE(overlay.commands().empty());
 
   auto& settings = engine::RenderSettings::Current();
