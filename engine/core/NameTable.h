@@ -26,7 +26,6 @@ class NameTable {
     return values_.emplace_back();
   }
   std::vector<T>& values() { return values_; }
-  bool empty() const { return names_.empty(); }
   void clear() {
     names_.clear();
     values_.clear();

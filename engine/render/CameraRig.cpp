@@ -20,6 +20,11 @@ bool MadeBefore(const T* a, const T* b) {
   return oa != ob ? oa < ob : a->instanceId() < b->instanceId();
 }
 
+// The order cameras draw in: by depth, then as they were made.
+bool DrawsBefore(const Camera* a, const Camera* b) {
+  return a->depth != b->depth ? a->depth < b->depth : MadeBefore(a, b);
+}
+
 // Smooth noise in [-1, 1]: three sines of unrelated frequencies, phased per channel.
 float Noise(double time, int channel) {
   constexpr double kTau = 6.283185307179586;
@@ -42,9 +47,7 @@ std::vector<Camera*> CameraRig::cameras() const {
   for (const Ref<Camera>& c : cameras_.refs()) {
     if (c && c->isActiveAndEnabled()) list.push_back(c.get());
   }
-  std::sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) {
-    return a->depth != b->depth ? a->depth < b->depth : MadeBefore(a, b);
-  });
+  std::sort(list.begin(), list.end(), DrawsBefore);
   return list;
 }
 
@@ -55,7 +58,7 @@ Camera* CameraRig::mainCamera() const {
   for (const Ref<Camera>& ref : cameras_.refs()) {
     Camera* c = ref.get();
     if (!c || !c->CompareTag("MainCamera") || !c->isActiveAndEnabled()) continue;
-    if (!best || c->depth < best->depth || (c->depth == best->depth && MadeBefore(c, best))) best = c;
+    if (!best || DrawsBefore(c, best)) best = c;
   }
   return best;
 }

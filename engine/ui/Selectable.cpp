@@ -9,10 +9,10 @@ namespace engine::ui {
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
 
-Selectable::State Selectable::state() const { return StateWhere(interactable && CanvasGroup::InteractableAt(gameObject())); }
+Selectable::State Selectable::state() const { return StateWhere(IsInteractable()); }
 
-Selectable::State Selectable::StateWhere(bool groupsAllow) const {
-  if (!interactable || !groupsAllow) return State::Disabled;
+Selectable::State Selectable::StateWhere(bool interactableHere) const {
+  if (!interactableHere) return State::Disabled;
   return pressed_ ? State::Pressed : State::Normal;
 }
 

@@ -45,7 +45,8 @@ class Selectable : public Behaviour {
   bool pressed() const { return pressed_; }
 
  private:
-  State StateWhere(bool groupsAllow) const;
+  // The state, given whether it and the canvas groups above let it be used.
+  State StateWhere(bool interactableHere) const;
   bool pressed_ = false;
 };
 
